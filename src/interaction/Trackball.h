@@ -21,6 +21,9 @@ public:
     // The 16 floats handed to glMultMatrixf for quaternion q (x, y, z, w).
     static void RotationMatrix(const float q[4], float m[16]);
 
+    // Compositions since the last renormalisation (one count for all trackballs).
+    static int RenormalisationCounter();
+
     float m_fFovY = 0.0f;
     float m_fNear = 0.0f;
     float m_fFar = 0.0f;
