@@ -21,11 +21,25 @@ public:
 
     static int RoundTextureSize(int n);
 
+    // Size in texels of the last image section read (kavo-tool reports it).
+    uint16_t ImageWidth() const { return m_wImageWidth; }
+    uint16_t ImageHeight() const { return m_wImageHeight; }
+
 private:
     uint32_t ReadDword();
     uint16_t ReadWord();
+    uint8_t ReadByte();
+    void Skip(uint64_t n);
+    bool Fits(uint64_t n);
+    void Fail(const char* message);
+    bool ReportFailure();
+    MODELSET* DropSet();
+    void ReadObject();
+    int ReadPolygonCount(int recordSize);
+    void ReadTexturedPolygons(int corners);
     void ReadColorPolygons(int corners);
     void ReadImage();
+    void NormalizeTexCoords();
     void InitModelSet(MODELSET* set);
     void InitModelObject(MODELOBJECT* object);
 
@@ -35,4 +49,6 @@ private:
     int32_t m_nPos = 0;
     uint16_t m_wImageWidth = 0;
     uint16_t m_wImageHeight = 0;
+    uint32_t m_dwLength = 0;           // bytes of m_pData that may be read
+    const char* m_pszFailure = nullptr;  // why this load is refused, once it is
 };
