@@ -51,12 +51,21 @@ public:
     virtual ~IViewHost() = default;
 
     // Pixel format and rendering context of the view's window.
-    // ChoosePixelFormat returns 0 when no format close to the request exists.
+    // ChoosePixelFormat returns 0 when no format close to the request exists,
+    // else a number for SetPixelFormat. A host whose toolkit creates the
+    // context itself (QOpenGLWidget) asks the toolkit for the request before
+    // the window is shown, answers ChoosePixelFormat with 0 only when that
+    // context is not valid, describes the format it got, makes that context
+    // current in CreateContext and only releases it in DeleteCurrentContext.
     virtual int ChoosePixelFormat(const PixelFormat& request) = 0;
     virtual bool SetPixelFormat(int format, const PixelFormat& request) = 0;
     virtual PixelFormat DescribePixelFormat() = 0;  // the format now set
-    // Selects and realises a logical palette; returns entries changed.
+    // Selects a logical palette into the window's device context as the
+    // foreground palette and realises it; returns the entries changed.
     virtual int RealizePalette(const PaletteEntry* entries, int count) = 0;
+    // Selects back the palette that was selected before RealizePalette. Both
+    // are called only for formats with PFD_NEED_PALETTE.
+    virtual void RestorePalette() {}
     virtual void CreateContext() = 0;          // create and make current
     virtual bool HasCurrentContext() = 0;
     virtual void DeleteCurrentContext() = 0;   // make none current, delete it

@@ -17,6 +17,11 @@ constexpr unsigned MK_SHIFT = 0x0004;
 constexpr unsigned kInertiaTimerId = 1;
 constexpr unsigned kInertiaTimerMs = 16;
 
+// The pixel format the view asks for: a double-buffered RGBA window surface
+// for OpenGL with 24 colour bits and a 32-bit depth buffer, nothing else.
+inline constexpr PixelFormat kViewPixelFormat = {
+    PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, 24, 0, 0, 0, 0, 0, 0, 0, 32, 0};
+
 // What an update handler answers for a menu item or toolbar button.
 struct CCmdUI {
     bool enabled = true;
@@ -42,6 +47,7 @@ public:
     void SetupOpenGL();
     int SetupPixelFormat();
     void SetupPalette();
+    void ReleaseOpenGL();  // context, palette and device context
     static unsigned char PaletteComponent(int index, int bits, int shift);
 
     // Drawing.
@@ -87,6 +93,15 @@ public:
     int m_bSize640x480 = 0;
 
 private:
+    // Command handlers behind OnCommand.
+    void OnModelPrev();
+    void OnModelNext();
+    void SetRenderMode(bool shaded);
+    void OnOptionInertia();
+    void SetSizePreset(int& flag, int width, int height);
+    void OnOptionSettings();
+    void OnOptionDataInfo();
+
     CKavoDoc& m_doc;
     IViewHost& m_host;
 };
