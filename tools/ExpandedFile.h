@@ -1,0 +1,15 @@
+// The expanded data of an LZS file, read by the load step's own first half
+// (the container rule and the 3 x length decode, no parser).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The file's length in bytes; 0 when it cannot be learnt.
+uint64_t FileLength(const std::string& path);
+
+// The expanded bytes, or nothing after the load step's message. With quiet
+// set the messages are dropped: for a file the document has just loaded.
+std::optional<std::vector<unsigned char>> ExpandFile(const std::string& path, bool quiet);
