@@ -2,11 +2,10 @@
 
 #include <cstring>
 
+#include "lzs/LzsFormat.h"
+
 namespace {
-constexpr unsigned kRingSize = 4096;
-constexpr unsigned kRingMask = kRingSize - 1;
-constexpr unsigned kFirstWrite = 4078;
-constexpr unsigned kMinMatch = 3;
+using namespace lzs;
 constexpr uint32_t kHeaderSize = 4;
 
 // Copies length bytes from src to out and to ringDest, for N <= length <= 2N,

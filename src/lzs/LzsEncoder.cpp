@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "lzs/LzsFormat.h"
+
 namespace {
-constexpr size_t kRingSize = 4096;
-constexpr size_t kRingMask = kRingSize - 1;
-constexpr size_t kFirstWrite = 4078;
-constexpr size_t kMinMatch = 3;
-constexpr size_t kMaxMatch = 18;
+using namespace lzs;
 // Nodes visited per position; bounds the time on degenerate input.
 constexpr unsigned kMaxDepth = 128;
 constexpr int32_t kNone = -1;

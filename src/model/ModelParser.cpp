@@ -8,6 +8,13 @@
 
 namespace {
 
+// Releases one C-heap array of a set and clears its pointer.
+template <typename T>
+void FreeArray(T*& array) {
+    std::free(array);
+    array = nullptr;
+}
+
 // The file's corner k (a, b, c, d) is stored as corner s_aCornerOrder[k].
 const int s_aCornerOrder[4] = {1, 0, 2, 3};
 
@@ -126,31 +133,20 @@ void CModelParser::FreeModelSet(MODELSET* set) {
     if (set == nullptr) {
         return;
     }
-    std::free(set->pTexels);
-    set->pTexels = nullptr;
+    FreeArray(set->pTexels);
     for (uint32_t i = 0; i < set->nObjects; ++i) {
         MODELOBJECT& object = set->pObjects[i];
-        std::free(object.pVertices);
-        object.pVertices = nullptr;
-        std::free(object.pColors);
-        object.pColors = nullptr;
-        std::free(object.pTriTexCoords);
-        object.pTriTexCoords = nullptr;
-        std::free(object.pQuadTexCoords);
-        object.pQuadTexCoords = nullptr;
-        std::free(object.pColorIndices);
-        object.pColorIndices = nullptr;
-        std::free(object.pTriIndices);
-        object.pTriIndices = nullptr;
-        std::free(object.pTriPalettes);
-        object.pTriPalettes = nullptr;
-        std::free(object.pQuadIndices);
-        object.pQuadIndices = nullptr;
-        std::free(object.pQuadPalettes);
-        object.pQuadPalettes = nullptr;
+        FreeArray(object.pVertices);
+        FreeArray(object.pColors);
+        FreeArray(object.pTriTexCoords);
+        FreeArray(object.pQuadTexCoords);
+        FreeArray(object.pColorIndices);
+        FreeArray(object.pTriIndices);
+        FreeArray(object.pTriPalettes);
+        FreeArray(object.pQuadIndices);
+        FreeArray(object.pQuadPalettes);
     }
-    std::free(set->pObjects);
-    set->pObjects = nullptr;
+    FreeArray(set->pObjects);
     set->nObjects = 0;
 }
 
