@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows FILE (or the bundled sample).
+# Installs what is missing, builds, and opens the viewer on FILE (or the bundled
+# sample); without a display, renders the picture with kavo-tool instead.
 set -euo pipefail
+file=${1:+$(realpath -m -- "$1")}  # FILE is named from where run.sh was started
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh >&2
 
@@ -9,5 +11,10 @@ command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S . -B build/main "${generator[@]}" >/dev/null
 cmake --build build/main -j "$(nproc)" >&2
 
-file=${1:-samples/sample.LZS}
-exec build/main/tools/kavo-tool info "$file"
+file=${file:-samples/sample.LZS}
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec build/main/src/app/kavo "$file"
+fi
+out=build/main/$(basename "${file%.*}").png
+echo "run.sh: no display to open the viewer on; rendering $file to $out with kavo-tool render instead" >&2
+exec build/main/tools/kavo-tool render "$file" -o "$out"

@@ -110,7 +110,7 @@ inline constexpr const char kAboutProgram[] = "ZARVEK 3D model Viewer";
 inline constexpr const char kAboutPlatform[] = "for Windows95/NT";
 inline constexpr const char kAboutVersion[] = "Version 0.01";
 inline constexpr const char kAboutOpenGL[] = "Microsoft OpenGL";
-inline constexpr const char kAboutCredit[] = "Programmed by the KAVO developers";
+inline constexpr const char kAboutCredit[] = "Programmed by the KAVO team";
 inline constexpr const char kAboutOk[] = "OK";
 
 }  // namespace str

@@ -1,0 +1,73 @@
+// The main frame: a 320 x 320 window captioned "KAVO" with the menu, the
+// accelerators and a fixed toolbar along the top, around the view's window.
+// No status bar.
+//
+// Palette notifications: the toolkit draws only on true-colour surfaces, so
+// activating the frame or another window's palette change leaves the view
+// no palette to realise, and the frame has no palette handlers.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+
+class CKavoApp;
+class CKavoDoc;
+class CKavoView;
+class CViewWidget;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kInitialWidth = 320;   // outer size, frame included
+    static constexpr int kInitialHeight = 320;
+
+    CMainFrame(CKavoApp& app, CKavoDoc& doc);
+    // The view's window goes first, then the view, then the frame.
+    ~CMainFrame() override;
+
+    // Menu, accelerators and toolbar; -1 when the toolbar cannot be made.
+    int OnCreate();
+
+    // Offers a command to the view, then to the application; the document
+    // and the frame handle none. Commands nobody handles do nothing.
+    void OnCommand(unsigned id);
+    // Sets the menu items and toolbar buttons from the update handlers.
+    void UpdateCommandUI();
+
+    // Resizes the window so that its outer size, the window system's border
+    // included, is width x height.
+    void SetOuterSize(int width, int height);
+
+    CKavoView& GetActiveView() { return *m_pView; }
+    CViewWidget* GetViewWidget() { return m_pViewWidget; }
+    QToolBar* GetToolBar() { return m_wndToolBar; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct CommandAction {
+        unsigned id;
+        QAction* action;
+        bool showsCheck;  // menu items show check marks; toolbar buttons never look pressed
+    };
+
+    QMenu* AddMenu(QWidget* parent, const char* text);
+    void AddCommand(QMenu* menu, const char* text, unsigned id);
+    void LoadMenu();
+    void LoadAccelerators();
+    bool LoadToolBar();
+
+    CKavoApp& m_app;
+    CViewWidget* m_pViewWidget;  // a child window
+    std::unique_ptr<CKavoView> m_pView;
+    QToolBar* m_wndToolBar = nullptr;
+    std::vector<CommandAction> m_commandActions;
+    bool m_bShown = false;
+};

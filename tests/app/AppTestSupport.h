@@ -1,0 +1,104 @@
+// What the viewer's Qt tests share: fixture files made by our own builders,
+// a recorder that answers modal boxes, and a started application.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/KavoApp.h"
+
+class CKavoView;
+class CViewWidget;
+
+namespace apptest {
+
+// An LZS file of `objects` objects, each one red square facing the viewer,
+// and a texture image.
+std::vector<unsigned char> ModelFile(int objects);
+// Writes bytes to path; false when it cannot.
+bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes);
+
+// One message box as the user saw it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool okIsTheButton = false;
+};
+
+// While it lives, answers every message box that opens with OK and records it.
+class MessageBoxRecorder : public QObject {
+    Q_OBJECT
+public:
+    MessageBoxRecorder();
+    QList<SeenBox> boxes;
+
+private:
+    void Answer();
+    QTimer m_timer;
+};
+
+// Runs `action` once the next modal dialog of type Dialog is open. A check
+// that fails inside action leaves the dialog open: it is closed then, so the
+// test ends instead of hanging.
+template <typename Dialog, typename Action>
+void WhenModalOpens(Action action)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            action(dialog);
+            if (QTest::currentTestFailed() && dialog->isVisible())
+                static_cast<QDialog*>(dialog)->done(QDialog::Rejected);
+            timer->deleteLater();  // only now: waits inside action delete what is marked
+        }
+    });
+    timer->start(10);
+}
+
+// A scratch folder with the configuration folder pointed into it, so the
+// profile file of each test is its own.
+class Sandbox {
+public:
+    Sandbox();
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString ProfilePath() const { return CKavoApp::ProfilePath(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Starts the application with arguments; Started() is InitInstance's answer.
+class RunningApp {
+public:
+    explicit RunningApp(const QStringList& arguments);
+    ~RunningApp();
+
+    bool Started() const { return m_bStarted; }
+    CKavoApp& App() { return *m_pApp; }
+    CMainFrame& Frame();
+    CKavoView& View();
+    CViewWidget& ViewWidget();
+    CKavoDoc& Doc();
+    // Waits until the main window is on screen, active, and its view has
+    // its context.
+    bool WaitShown();
+
+private:
+    std::unique_ptr<CKavoApp> m_pApp;
+    bool m_bStarted = false;
+};
+
+}  // namespace apptest
