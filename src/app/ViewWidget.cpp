@@ -7,7 +7,9 @@
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 
+#include "app/DataInfoDialog.h"
 #include "app/MainFrame.h"
+#include "app/SettingsDialog.h"
 #include "render/KavoView.h"
 
 namespace {
@@ -289,14 +291,17 @@ void CViewWidget::MoveFrame(int x, int y, int width, int height)
         frame->SetOuterSize(width, height);
 }
 
-// The Settings dialog comes in its own files.
-int CViewWidget::RunSettingsDialog(CSettingsDlg&)
+// The dialogs are owned by the main window.
+// Composing the dialog's windows made other contexts current; the settings
+// applied after it and the frame drawn then belong to the view's context.
+int CViewWidget::RunSettingsDialog(CSettingsDlg& dialog)
 {
-    return IDCANCEL;
+    const int result = ExecSettingsDialog(dialog, window());
+    MakeCurrentIfCreated();
+    return result;
 }
 
-// The Data information dialog comes in its own files.
-int CViewWidget::RunDataInfoDialog(CDataInfoDlg&)
+int CViewWidget::RunDataInfoDialog(CDataInfoDlg& dialog)
 {
-    return IDCANCEL;
+    return ExecDataInfoDialog(dialog, window());
 }
