@@ -1,10 +1,20 @@
 #include "AppTestSupport.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QFile>
-#include <QTest>
+#include <cmath>
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/AppResources.h"
 #include "app/MainFrame.h"
 #include "app/ViewWidget.h"
 #include "lzs/LzsEncoder.h"
@@ -12,6 +22,28 @@
 #include "support/ModelDataBuilder.h"
 
 namespace apptest {
+
+namespace {
+
+// A texture of scrambled indices keeps the file from expanding to more than
+// three times its length.
+std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model)
+{
+    fixtures::ImageData image;
+    image.palettes.resize(1);
+    image.widthField = 8;
+    image.height = 32;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 2 * image.widthField * image.height; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        image.indexBytes.push_back(static_cast<uint8_t>(seed >> 24));
+    }
+    model.sections.push_back(fixtures::BuildImageSection(image));
+    const std::vector<unsigned char> data = fixtures::BuildModelData(model);
+    return MakeLzsFile(data.data(), data.size());
+}
+
+}  // namespace
 
 std::vector<unsigned char> ModelFile(int objects)
 {
@@ -25,20 +57,28 @@ std::vector<unsigned char> ModelFile(int objects)
         object.coloredQuads = {quad};
         model.objects.push_back(object);
     }
-    // A texture of scrambled indices keeps the file from expanding to more
-    // than three times its length.
-    fixtures::ImageData image;
-    image.palettes.resize(1);
-    image.widthField = 8;
-    image.height = 32;
-    uint32_t seed = 12345;
-    for (int i = 0; i < 2 * image.widthField * image.height; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        image.indexBytes.push_back(static_cast<uint8_t>(seed >> 24));
+    return LzsFileWithTexture(model);
+}
+
+// File units: 100 is 1.0. The file stores a polygon's first two corners the
+// other way round, so bottom right comes before bottom left.
+std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours)
+{
+    fixtures::ModelData model;
+    for (QRgb colour : colours) {
+        fixtures::ObjectData object;
+        object.vertices = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+        fixtures::ColoredQuad quad;
+        const int fileOrder[4] = {1, 0, 2, 3};
+        for (int corner = 0; corner < 4; ++corner) {
+            quad.corners[corner] = {fileOrder[corner], static_cast<uint8_t>(qRed(colour)),
+                                    static_cast<uint8_t>(qGreen(colour)),
+                                    static_cast<uint8_t>(qBlue(colour))};
+        }
+        object.coloredQuads = {quad};
+        model.objects.push_back(object);
     }
-    model.sections.push_back(fixtures::BuildImageSection(image));
-    const std::vector<unsigned char> data = fixtures::BuildModelData(model);
-    return MakeLzsFile(data.data(), data.size());
+    return LzsFileWithTexture(model);
 }
 
 bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes)
@@ -117,6 +157,121 @@ bool RunningApp::WaitShown()
     if (!QTest::qWaitForWindowActive(&Frame()))
         return false;
     return QTest::qWaitFor([this] { return ViewWidget().isValid(); });
+}
+
+void RunUntilIdle()
+{
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QImage ScreenImage(QWidget& widget)
+{
+    const QPoint global = widget.mapToGlobal(QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(0, global.x(), global.y(), widget.width(), widget.height())
+        .toImage();
+}
+
+QRgb ScreenPixel(QWidget& widget, QPoint at)
+{
+    return ScreenImage(widget).pixel(at);
+}
+
+bool IsWireframeGrey(QRgb pixel)
+{
+    return qAbs(qRed(pixel) - 128) <= 1 && qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
+}
+
+QPoint ViewCentre(const QWidget& widget)
+{
+    return QPoint(widget.width() / 2, widget.height() / 2);
+}
+
+QPoint ViewPixel(const QWidget& widget, double x, double y, double distance)
+{
+    const double halfHeight = distance * std::tan(22.5 * M_PI / 180.0);
+    const double halfWidth = halfHeight * widget.width() / widget.height();
+    return QPoint(qRound((x / halfWidth + 1.0) / 2.0 * widget.width()),
+                  qRound((1.0 - y / halfHeight) / 2.0 * widget.height()));
+}
+
+QToolButton* ToolbarButton(CMainFrame& frame, unsigned id)
+{
+    QToolBar* toolbar = frame.GetToolBar();
+    for (QAction* action : toolbar->actions()) {
+        if (!action->isSeparator() && action->toolTip() == CommandTooltip(id))
+            return qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+    }
+    return nullptr;
+}
+
+void ClickToolbarButton(CMainFrame& frame, unsigned id)
+{
+    QTest::mouseClick(ToolbarButton(frame, id), Qt::LeftButton);
+}
+
+std::vector<float> Orientation(CKavoView& view)
+{
+    return {view.m_pTrackball->m_qRotation, view.m_pTrackball->m_qRotation + 4};
+}
+
+QAction* MenuItem(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// A click on a menu-bar entry opens its menu; one on a submenu item opens
+// the submenu.
+QMenu* OpenMenu(CMainFrame& frame, const QStringList& path)
+{
+    QMenuBar* bar = frame.menuBar();
+    QMenu* menu = nullptr;
+    for (const QString& text : path) {
+        QAction* item = nullptr;
+        if (!menu) {
+            for (QAction* top : bar->actions()) {
+                if (top->text() == text)
+                    item = top;
+            }
+            if (!item || !item->menu())
+                return nullptr;
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(item).center());
+        } else {
+            item = MenuItem(menu, text);
+            if (!item || !item->menu())
+                return nullptr;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        }
+        menu = item->menu();
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return nullptr;
+    }
+    return menu;
+}
+
+void CloseMenus()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+bool ChooseMenuItem(CMainFrame& frame, const QStringList& path)
+{
+    QMenu* menu = OpenMenu(frame, path.mid(0, path.size() - 1));
+    QAction* item = menu ? MenuItem(menu, path.last()) : nullptr;
+    if (!item) {
+        CloseMenus();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    return true;
 }
 
 }  // namespace apptest

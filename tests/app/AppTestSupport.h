@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QImage>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -19,12 +20,19 @@
 
 class CKavoView;
 class CViewWidget;
+class QAction;
+class QMenu;
+class QToolButton;
 
 namespace apptest {
 
 // An LZS file of `objects` objects, each one red square facing the viewer,
 // and a texture image.
 std::vector<unsigned char> ModelFile(int objects);
+// An LZS file with one object per colour: a square of that colour, 2 x 2
+// units around the origin, facing the viewer; and a texture image, which no
+// polygon uses.
+std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours);
 // Writes bytes to path; false when it cannot.
 bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes);
 
@@ -100,5 +108,34 @@ private:
     std::unique_ptr<CKavoApp> m_pApp;
     bool m_bStarted = false;
 };
+
+// Runs the event loop until it has nothing left to do, as between two of the
+// user's actions: the frame's idle update of the menu and toolbar has run.
+void RunUntilIdle();
+
+// What the X server shows of widget right now, and one pixel of it.
+QImage ScreenImage(QWidget& widget);
+QRgb ScreenPixel(QWidget& widget, QPoint at);
+QPoint ViewCentre(const QWidget& widget);
+// The wireframe background, (0.5, 0.5, 0.5) in 8 bits.
+bool IsWireframeGrey(QRgb pixel);
+// The pixel of widget where the view draws the point (x, y) of the plane
+// facing the viewer at distance, with its 45-degree vertical field of view.
+QPoint ViewPixel(const QWidget& widget, double x, double y, double distance);
+
+// The toolbar button of a command, and a click on it.
+QToolButton* ToolbarButton(CMainFrame& frame, unsigned id);
+void ClickToolbarButton(CMainFrame& frame, unsigned id);
+// The trackball's orientation quaternion.
+std::vector<float> Orientation(CKavoView& view);
+// Opens the menus along path (texts from the menu bar down) with the mouse,
+// so their update handlers have run; the last menu, or null.
+QMenu* OpenMenu(CMainFrame& frame, const QStringList& path);
+// The item of an open menu showing text, or null.
+QAction* MenuItem(QMenu* menu, const QString& text);
+// Closes every open menu.
+void CloseMenus();
+// Clicks the item at the end of path, the menus before it opened on the way.
+bool ChooseMenuItem(CMainFrame& frame, const QStringList& path);
 
 }  // namespace apptest
