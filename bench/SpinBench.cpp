@@ -23,8 +23,7 @@ constexpr int kViewHeight = 480;
 constexpr int kMeasureMs = 1000;  // wall time of the event loop per iteration
 constexpr double kTimerFps = 1000.0 / 16.0;
 
-QApplication& Application()
-{
+QApplication& Application() {
     static int argc = 1;
     static char name[] = "kavo_bench_spin";
     static char* argv[] = {name, nullptr};
@@ -34,13 +33,11 @@ QApplication& Application()
 
 // Runs the event loop until done() holds or timeoutMs pass.
 template <typename Done>
-bool RunUntil(Done done, int timeoutMs = 5000)
-{
+bool RunUntil(Done done, int timeoutMs = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
+        if (clock.elapsed() > timeoutMs) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -51,13 +48,11 @@ bool RunUntil(Done done, int timeoutMs = 5000)
 // window to update at once.
 class TickCounter : public QObject {
 public:
-    explicit TickCounter(CViewWidget& view) : m_view(view)
-    {
+    explicit TickCounter(CViewWidget& view) : m_view(view) {
         view.installEventFilter(this);
         view.window()->installEventFilter(this);
     }
-    ~TickCounter() override
-    {
+    ~TickCounter() override {
         m_view.removeEventFilter(this);
         m_view.window()->removeEventFilter(this);
     }
@@ -66,8 +61,7 @@ public:
     int frames = 0;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_view && event->type() == QEvent::Timer) {
             ++ticks;
             m_bInTick = true;
@@ -75,8 +69,7 @@ protected:
             m_bInTick = false;
             return true;
         }
-        if (m_bInTick && event->type() == QEvent::UpdateRequest)
-            ++frames;
+        if (m_bInTick && event->type() == QEvent::UpdateRequest) ++frames;
         return false;
     }
 
@@ -86,14 +79,12 @@ private:
 };
 
 void SendMouse(CViewWidget& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
+               Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&view, &event);
 }
 
-void InertiaSpin(benchmark::State& state, bool shaded)
-{
+void InertiaSpin(benchmark::State& state, bool shaded) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"");
         return;
@@ -122,15 +113,15 @@ void InertiaSpin(benchmark::State& state, bool shaded)
         app.ExitInstance();
         return;
     }
-    if (shaded)
-        frame.OnCommand(ID_RENDER_SHADING);
+    if (shaded) frame.OnCommand(ID_RENDER_SHADING);
 
     // Inertia on, then a drag of 20 pixels to the right, released.
     frame.OnCommand(ID_OPTION_INERTIA);
     const QPoint centre(kViewWidth / 2, kViewHeight / 2);
     SendMouse(view, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     SendMouse(view, QEvent::MouseMove, centre + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
-    SendMouse(view, QEvent::MouseButtonRelease, centre + QPoint(20, 0), Qt::LeftButton, Qt::NoButton);
+    SendMouse(view, QEvent::MouseButtonRelease, centre + QPoint(20, 0), Qt::LeftButton,
+              Qt::NoButton);
 
     int ticks = 0;
     int frames = 0;
@@ -157,15 +148,9 @@ void InertiaSpin(benchmark::State& state, bool shaded)
     app.ExitInstance();
 }
 
-void BM_InertiaSpinWireframe(benchmark::State& state)
-{
-    InertiaSpin(state, false);
-}
+void BM_InertiaSpinWireframe(benchmark::State& state) { InertiaSpin(state, false); }
 
-void BM_InertiaSpinShaded(benchmark::State& state)
-{
-    InertiaSpin(state, true);
-}
+void BM_InertiaSpinShaded(benchmark::State& state) { InertiaSpin(state, true); }
 
 }  // namespace
 

@@ -23,11 +23,13 @@ Bytes Encode(const Bytes& data) { return CLzsEncoder().Encode(data.data(), data.
 std::vector<Bytes> DecodeSeeds() {
     Bytes noise(3000);
     unsigned state = 1;
-    for (unsigned char& c : noise) c = static_cast<unsigned char>((state = state * 1103515245u + 12345u) >> 16);
+    for (unsigned char& c : noise)
+        c = static_cast<unsigned char>((state = state * 1103515245u + 12345u) >> 16);
     Bytes structured;
     for (int i = 0; i < 2000; ++i) {
-        structured.insert(structured.end(), {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8),
-                                              0x00, 0x10, 0x40, 0x80, 0x40, 0x80});
+        structured.insert(structured.end(),
+                          {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8), 0x00,
+                           0x10, 0x40, 0x80, 0x40, 0x80});
     }
     return {
         {0x07, 0x61, 0x62, 0x63},
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < seeds.size(); ++i) {
         const std::string path = std::string(argv[2]) + "/seed-" + std::to_string(i);
         std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+        file.write(reinterpret_cast<const char*>(seeds[i].data()),
+                   static_cast<std::streamsize>(seeds[i].size()));
         if (!file) {
             std::fprintf(stderr, "kavo_make_seeds: cannot write %s\n", path.c_str());
             return 1;

@@ -21,12 +21,17 @@ const Subcommand kSubcommands[] = {
     {"textures", "FILE DIR", "each texture layer as DIR/NAME_P.png", RunTextures},
     {"unpack", "FILE OUT", "the expanded model data of an LZS file", RunUnpack},
     {"pack", "RAW OUT", "an LZS file holding the data of RAW", RunPack},
-    {"render", "FILE -o OUT.png [--model N] [--shaded] [--size WxH] [--background RRGGBB] [--flat] [--linear] [--drag X0,Y0,X1,Y1]... [--pan X0,Y0,X1,Y1]... [--zoom X0,Y0,X1,Y1]...", "one frame as the viewer draws it, as PNG", RunRender},
-    {"thumbnail", "[-s SIZE] FILE OUT.png", "a shaded square picture of the first model", RunThumbnail},
+    {"render",
+     "FILE -o OUT.png [--model N] [--shaded] [--size WxH] [--background RRGGBB] [--flat] "
+     "[--linear] [--drag X0,Y0,X1,Y1]... [--pan X0,Y0,X1,Y1]... [--zoom X0,Y0,X1,Y1]...",
+     "one frame as the viewer draws it, as PNG", RunRender},
+    {"thumbnail", "[-s SIZE] FILE OUT.png", "a shaded square picture of the first model",
+     RunThumbnail},
 };
 
 void PrintUsage(FILE* stream) {
-    std::fprintf(stream, "usage: kavo-tool SUBCOMMAND ARGUMENTS\n       kavo-tool --help | --version\n\n");
+    std::fprintf(stream,
+                 "usage: kavo-tool SUBCOMMAND ARGUMENTS\n       kavo-tool --help | --version\n\n");
     for (const Subcommand& command : kSubcommands) {
         std::fprintf(stream, "  %-8s %-18s %s\n", command.name, command.arguments, command.summary);
     }

@@ -19,10 +19,8 @@ struct TextControl {
     const char* text;
 };
 constexpr TextControl kTexts[] = {
-    {35, 5, 72, 8, str::kAboutProgram},
-    {40, 15, 55, 8, str::kAboutPlatform},
-    {50, 25, 37, 8, str::kAboutVersion},
-    {40, 40, 55, 8, str::kAboutOpenGL},
+    {35, 5, 72, 8, str::kAboutProgram},  {40, 15, 55, 8, str::kAboutPlatform},
+    {50, 25, 37, 8, str::kAboutVersion}, {40, 40, 55, 8, str::kAboutOpenGL},
     {20, 55, 98, 8, str::kAboutCredit},
 };
 
@@ -30,8 +28,7 @@ constexpr TextControl kTexts[] = {
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-{
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QString::fromUtf8(str::kAboutCaption));
     setFont(DialogFont());
     const DialogUnits units(font());

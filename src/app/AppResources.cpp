@@ -4,15 +4,13 @@
 
 #include "platform/Strings.h"
 
-QString DocString(DocField field)
-{
+QString DocString(DocField field) {
     const QStringList fields = QString::fromUtf8(str::kDocString).split(QLatin1Char('\n'));
     const int index = static_cast<int>(field);
     return index < fields.size() ? fields[index] : QString();
 }
 
-QString CommandTooltip(unsigned id)
-{
+QString CommandTooltip(unsigned id) {
     for (const str::CommandString& entry : str::kCommandStrings) {
         if (entry.id == id) {
             const QString text = QString::fromUtf8(entry.text);
@@ -23,15 +21,11 @@ QString CommandTooltip(unsigned id)
     return QString();
 }
 
-QIcon MainIcon()
-{
+QIcon MainIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/res/kavo-16.png"));
     icon.addFile(QStringLiteral(":/res/kavo-32.png"));
     return icon;
 }
 
-QImage ToolbarBitmap()
-{
-    return QImage(QStringLiteral(":/res/toolbar.bmp"));
-}
+QImage ToolbarBitmap() { return QImage(QStringLiteral(":/res/toolbar.bmp")); }

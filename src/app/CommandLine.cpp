@@ -5,25 +5,24 @@ namespace {
 // The framework's switches. Paths begin with "/" here too, so only these
 // names count as switches.
 const QStringList kIgnoredSwitches = {
-    QStringLiteral("dde"), QStringLiteral("embedding"), QStringLiteral("automation"),
+    QStringLiteral("dde"),        QStringLiteral("embedding"),   QStringLiteral("automation"),
     QStringLiteral("unregister"), QStringLiteral("unregserver"),
 };
 
 // The switch name of "/name" or "-name"; empty when argument is no switch.
-QString SwitchName(const QString& argument)
-{
+QString SwitchName(const QString& argument) {
     if (argument.size() < 2 || (argument[0] != QLatin1Char('/') && argument[0] != QLatin1Char('-')))
         return QString();
     const QString name = argument.mid(1).toLower();
-    if (name == QLatin1String("p") || name == QLatin1String("pt") || kIgnoredSwitches.contains(name))
+    if (name == QLatin1String("p") || name == QLatin1String("pt") ||
+        kIgnoredSwitches.contains(name))
         return name;
     return QString();
 }
 
 }  // namespace
 
-CCommandLineInfo ParseCommandLine(const QStringList& arguments)
-{
+CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
     CCommandLineInfo info;
     bool print = false, printTo = false;
     for (const QString& argument : arguments) {

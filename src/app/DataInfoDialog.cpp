@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <string>
 
 #include "app/DialogUnits.h"
@@ -18,9 +17,9 @@ constexpr int kWidth = 119, kHeight = 99;
 // A left-aligned static text: a fixed label, or one of the figures.
 struct StaticText {
     int left, top, width, height;
-    const char* label;                       // null for a figure
-    std::string CDataInfoDlg::*figure;       // null for a label
-    const char* name;                        // object name of a figure
+    const char* label;                  // null for a figure
+    std::string CDataInfoDlg::*figure;  // null for a label
+    const char* name;                   // object name of a figure
 };
 
 // In template order.
@@ -41,8 +40,7 @@ const StaticText kTexts[] = {
 
 CDataInfoDialog::CDataInfoDialog(const CDataInfoDlg& figures, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-{
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QString::fromUtf8(str::kDataInfoCaption));
     setFont(DialogFont());
     const DialogUnits units(font());
@@ -71,8 +69,7 @@ CDataInfoDialog::CDataInfoDialog(const CDataInfoDlg& figures, QWidget* parent)
     }
 }
 
-int ExecDataInfoDialog(const CDataInfoDlg& figures, QWidget* owner)
-{
+int ExecDataInfoDialog(const CDataInfoDlg& figures, QWidget* owner) {
     CDataInfoDialog dialog(figures, owner);
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -24,8 +24,7 @@
 namespace {
 
 // Every message: the warning icon, the application title and one OK button.
-void ShowMessageBox(const std::string& text, QWidget* owner)
-{
+void ShowMessageBox(const std::string& text, QWidget* owner) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(str::kAppTitle),
                     QString::fromStdString(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
@@ -34,10 +33,8 @@ void ShowMessageBox(const std::string& text, QWidget* owner)
 
 // The open dialog's patterns: "*" followed by the document string's
 // extension, in either case; "*.*" means every file.
-QStringList FilterPatterns(int filter)
-{
-    if (filter != 0)
-        return {QStringLiteral("*")};
+QStringList FilterPatterns(int filter) {
+    if (filter != 0) return {QStringLiteral("*")};
     QString pattern = QStringLiteral("*.");
     for (const QChar c : DocString(DocField::FilterExt).mid(1))
         pattern += QStringLiteral("[%1%2]").arg(c.toLower()).arg(c.toUpper());
@@ -46,8 +43,7 @@ QStringList FilterPatterns(int filter)
 
 }  // namespace
 
-CKavoApp::CKavoApp()
-{
+CKavoApp::CKavoApp() {
     Q_INIT_RESOURCE(kavo);
     QApplication::setWindowIcon(MainIcon());
     QApplication::setFont(DialogFont());
@@ -58,15 +54,13 @@ CKavoApp::CKavoApp()
     });
 }
 
-CKavoApp::~CKavoApp()
-{
+CKavoApp::~CKavoApp() {
     m_pMainFrame.reset();
     m_pDoc.reset();
     SetMessageSink(std::move(m_previousSink));
 }
 
-bool CKavoApp::InitInstance(const QStringList& arguments)
-{
+bool CKavoApp::InitInstance(const QStringList& arguments) {
     // The dialogs' three-dimensional look is the toolkit's own style.
     // The profile settings: the recent-file list of 4 entries.
     m_recentFiles.ReadList(ProfilePath());
@@ -75,28 +69,24 @@ bool CKavoApp::InitInstance(const QStringList& arguments)
     // entry, which starts one program for each file it opens.
     const CCommandLineInfo line = ParseCommandLine(arguments);
     switch (line.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        if (!CreateDocumentWindow())
+        case CCommandLineInfo::FileNew:
+            if (!CreateDocumentWindow()) return false;
+            OnFileNew();
+            break;
+        case CCommandLineInfo::FileOpen:
+            if (!OpenDocumentFile(line.m_strFileName)) return false;
+            break;
+        case CCommandLineInfo::FilePrint:
+        case CCommandLineInfo::FilePrintTo:
+            // Loaded in a hidden window; printing has no handler, and the program ends.
+            if (!line.m_strFileName.isEmpty()) OpenDocumentFile(line.m_strFileName, false);
             return false;
-        OnFileNew();
-        break;
-    case CCommandLineInfo::FileOpen:
-        if (!OpenDocumentFile(line.m_strFileName))
-            return false;
-        break;
-    case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-        // Loaded in a hidden window; printing has no handler, and the program ends.
-        if (!line.m_strFileName.isEmpty())
-            OpenDocumentFile(line.m_strFileName, false);
-        return false;
     }
     m_pMainFrame->setAcceptDrops(true);
     return true;
 }
 
-void CKavoApp::ExitInstance()
-{
+void CKavoApp::ExitInstance() {
     m_pMainFrame.reset();
     m_pDoc.reset();
     const QString profile = ProfilePath();
@@ -104,54 +94,57 @@ void CKavoApp::ExitInstance()
     m_recentFiles.WriteList(profile);
 }
 
-QString CKavoApp::ProfilePath()
-{
+QString CKavoApp::ProfilePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     return folder + QLatin1Char('/') + name + QStringLiteral(".INI");
 }
 
-bool CKavoApp::OnCommand(unsigned id)
-{
+bool CKavoApp::OnCommand(unsigned id) {
     switch (id) {
-    case ID_APP_ABOUT: OnAppAbout(); return true;
-    case ID_FILE_NEW: OnFileNew(); return true;
-    case ID_FILE_OPEN: OnFileOpen(); return true;
-    case ID_APP_EXIT: OnAppExit(); return true;
-    default: return false;
+        case ID_APP_ABOUT:
+            OnAppAbout();
+            return true;
+        case ID_FILE_NEW:
+            OnFileNew();
+            return true;
+        case ID_FILE_OPEN:
+            OnFileOpen();
+            return true;
+        case ID_APP_EXIT:
+            OnAppExit();
+            return true;
+        default:
+            return false;
     }
 }
 
-void CKavoApp::OnAppAbout()
-{
+void CKavoApp::OnAppAbout() {
     CAboutDlg dialog(m_pMainFrame.get());
     dialog.exec();
 }
 
 // The one document is reused: it keeps its model set, and the view's first
 // update returns to the first model.
-void CKavoApp::OnFileNew()
-{
-    if (!m_pDoc->OnNewDocument())
-        return;
+void CKavoApp::OnFileNew() {
+    if (!m_pDoc->OnNewDocument()) return;
     m_strPathName.clear();
     InitialUpdateFrame(true);
 }
 
-void CKavoApp::OnFileOpen()
-{
+void CKavoApp::OnFileOpen() {
     QFileDialog dialog(m_pMainFrame.get(), QString::fromUtf8(str::kOpenDialogTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({DocString(DocField::FilterName), QString::fromUtf8(str::kAllFilesFilter)});
+    dialog.setNameFilters(
+        {DocString(DocField::FilterName), QString::fromUtf8(str::kAllFilesFilter)});
     dialog.setDefaultSuffix(DocString(DocField::FilterExt).mid(1));
 
     // The filters' names keep their texts; what they match is set here.
     auto* model = dialog.findChild<QFileSystemModel*>();
     const auto applyPatterns = [&dialog, model](const QString& filter) {
-        if (model)
-            model->setNameFilters(FilterPatterns(dialog.nameFilters().indexOf(filter)));
+        if (model) model->setNameFilters(FilterPatterns(dialog.nameFilters().indexOf(filter)));
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applyPatterns);
     applyPatterns(dialog.selectedNameFilter());
@@ -160,13 +153,9 @@ void CKavoApp::OnFileOpen()
         OpenDocumentFile(dialog.selectedFiles().first());
 }
 
-void CKavoApp::OnAppExit()
-{
-    m_pMainFrame->close();
-}
+void CKavoApp::OnAppExit() { m_pMainFrame->close(); }
 
-bool CKavoApp::CreateDocumentWindow()
-{
+bool CKavoApp::CreateDocumentWindow() {
     auto doc = std::make_unique<CKavoDoc>(*this);
     auto frame = std::make_unique<CMainFrame>(*this, *doc);
     if (frame->OnCreate() != 0) {
@@ -178,16 +167,14 @@ bool CKavoApp::CreateDocumentWindow()
     return true;
 }
 
-bool CKavoApp::OpenDocumentFile(const QString& path, bool makeVisible)
-{
+bool CKavoApp::OpenDocumentFile(const QString& path, bool makeVisible) {
     const QString fullPath = FullPath(path);
     if (m_pMainFrame && !m_strPathName.isEmpty() && IsSamePath(m_strPathName, fullPath)) {
         m_pMainFrame->raise();
         m_pMainFrame->activateWindow();
         return true;
     }
-    if (!m_pMainFrame && !CreateDocumentWindow())
-        return false;
+    if (!m_pMainFrame && !CreateDocumentWindow()) return false;
     if (!m_pDoc->OnOpenDocument(QFile::encodeName(fullPath).toStdString()))
         return false;  // the document has told the user why
     m_strPathName = fullPath;
@@ -197,29 +184,19 @@ bool CKavoApp::OpenDocumentFile(const QString& path, bool makeVisible)
 }
 
 // The view's first update, and the whole view marked for repainting.
-void CKavoApp::InitialUpdateFrame(bool makeVisible)
-{
+void CKavoApp::InitialUpdateFrame(bool makeVisible) {
     m_pMainFrame->GetActiveView().OnInitialUpdate();
     m_pMainFrame->GetViewWidget()->update();
-    if (makeVisible && !m_pMainFrame->isVisible())
-        m_pMainFrame->show();
+    if (makeVisible && !m_pMainFrame->isVisible()) m_pMainFrame->show();
 }
 
-void CKavoApp::BeginWaitCursor()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+void CKavoApp::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
-void CKavoApp::EndWaitCursor()
-{
-    QApplication::restoreOverrideCursor();
-}
+void CKavoApp::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
-bool CKavoApp::GetTempPath(std::string& path)
-{
+bool CKavoApp::GetTempPath(std::string& path) {
     const QString folder = QDir::tempPath();
-    if (!QFileInfo(folder).isDir())
-        return false;
+    if (!QFileInfo(folder).isDir()) return false;
     path = QFile::encodeName(QDir::toNativeSeparators(folder) + QLatin1Char('/')).toStdString();
     return true;
 }

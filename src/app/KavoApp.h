@@ -3,9 +3,8 @@
 // and the services the document asks of the window system.
 #pragma once
 
-#include <memory>
-
 #include <QString>
+#include <memory>
 
 #include "app/RecentFileList.h"
 #include "platform/Host.h"

@@ -1,8 +1,5 @@
 #include "app/MainFrame.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QDragEnterEvent>
@@ -14,6 +11,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "app/AppResources.h"
 #include "app/KavoApp.h"
@@ -26,27 +25,22 @@ namespace {
 // The toolbar bitmap's background colour shows the button face instead.
 constexpr QRgb kBitmapBackground = qRgb(192, 192, 192);
 
-QImage ButtonImage(const QImage& bitmap, int index)
-{
+QImage ButtonImage(const QImage& bitmap, int index) {
     QImage image = bitmap.copy(index * kToolbarImageSize, 0, kToolbarImageSize, kToolbarImageSize)
                        .convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == kBitmapBackground)
-                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+            if (image.pixel(x, y) == kBitmapBackground) image.setPixel(x, y, qRgba(0, 0, 0, 0));
         }
     }
     return image;
 }
 
-QStringList LocalFiles(const QMimeData* data)
-{
+QStringList LocalFiles(const QMimeData* data) {
     QStringList files;
-    if (!data)
-        return files;
+    if (!data) return files;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
+        if (url.isLocalFile()) files.append(url.toLocalFile());
     }
     return files;
 }
@@ -54,8 +48,7 @@ QStringList LocalFiles(const QMimeData* data)
 }  // namespace
 
 CMainFrame::CMainFrame(CKavoApp& app, CKavoDoc& doc)
-    : m_app(app), m_pViewWidget(new CViewWidget(this))
-{
+    : m_app(app), m_pViewWidget(new CViewWidget(this)) {
     // The caption is the document string's window title, whatever is loaded.
     setWindowTitle(DocString(DocField::WindowTitle));
     resize(kInitialWidth, kInitialHeight);
@@ -67,25 +60,19 @@ CMainFrame::CMainFrame(CKavoApp& app, CKavoDoc& doc)
     setCentralWidget(m_pViewWidget);
 }
 
-CMainFrame::~CMainFrame()
-{
-    delete m_pViewWidget;
-}
+CMainFrame::~CMainFrame() { delete m_pViewWidget; }
 
-int CMainFrame::OnCreate()
-{
+int CMainFrame::OnCreate() {
     LoadMenu();
     LoadAccelerators();
-    if (!LoadToolBar())
-        return -1;
+    if (!LoadToolBar()) return -1;
     // Menu state is asked for when the program goes idle, and before a menu opens.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::UpdateCommandUI);
     return 0;
 }
 
-QMenu* CMainFrame::AddMenu(QWidget* parent, const char* text)
-{
+QMenu* CMainFrame::AddMenu(QWidget* parent, const char* text) {
     QMenu* menu = nullptr;
     if (auto* bar = qobject_cast<QMenuBar*>(parent))
         menu = bar->addMenu(QString::fromUtf8(text));
@@ -97,15 +84,13 @@ QMenu* CMainFrame::AddMenu(QWidget* parent, const char* text)
 
 // The shortcut shown beside an item is part of its text after "\t"; the keys
 // themselves are accelerators.
-void CMainFrame::AddCommand(QMenu* menu, const char* text, unsigned id)
-{
+void CMainFrame::AddCommand(QMenu* menu, const char* text, unsigned id) {
     QAction* action = menu->addAction(QString::fromUtf8(text));
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_commandActions.push_back({id, action, true});
 }
 
-void CMainFrame::LoadMenu()
-{
+void CMainFrame::LoadMenu() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = AddMenu(bar, str::kMenuFile);
@@ -130,8 +115,7 @@ void CMainFrame::LoadMenu()
     AddCommand(help, str::kMenuAbout, ID_APP_ABOUT);
 }
 
-void CMainFrame::LoadAccelerators()
-{
+void CMainFrame::LoadAccelerators() {
     for (const Accelerator& accelerator : kAccelerators) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(accelerator.keys));
@@ -142,11 +126,11 @@ void CMainFrame::LoadAccelerators()
     }
 }
 
-bool CMainFrame::LoadToolBar()
-{
+bool CMainFrame::LoadToolBar() {
     const QImage bitmap = ToolbarBitmap();
-    const int images = static_cast<int>(std::count_if(std::begin(kToolbarButtons), std::end(kToolbarButtons),
-                                                      [](unsigned id) { return id != kSeparator; }));
+    const int images =
+        static_cast<int>(std::count_if(std::begin(kToolbarButtons), std::end(kToolbarButtons),
+                                       [](unsigned id) { return id != kSeparator; }));
     if (bitmap.width() < images * kToolbarImageSize || bitmap.height() < kToolbarImageSize)
         return false;
 
@@ -163,8 +147,8 @@ bool CMainFrame::LoadToolBar()
             m_wndToolBar->addSeparator();
             continue;
         }
-        QAction* action = m_wndToolBar->addAction(QIcon(QPixmap::fromImage(ButtonImage(bitmap, image++))),
-                                                  QString());
+        QAction* action = m_wndToolBar->addAction(
+            QIcon(QPixmap::fromImage(ButtonImage(bitmap, image++))), QString());
         action->setToolTip(CommandTooltip(id));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_wndToolBar->widgetForAction(action)->setFixedSize(kToolbarButtonSize, kToolbarButtonSize);
@@ -174,17 +158,14 @@ bool CMainFrame::LoadToolBar()
     return true;
 }
 
-void CMainFrame::OnCommand(unsigned id)
-{
-    if (!m_pViewWidget->ForwardCommand(id))
-        m_app.OnCommand(id);
+void CMainFrame::OnCommand(unsigned id) {
+    if (!m_pViewWidget->ForwardCommand(id)) m_app.OnCommand(id);
 }
 
 // Only the view has update handlers; every other command in the menu or the
 // toolbar is always available. An item without a check mark is not
 // checkable, so the menu shows nothing beside it.
-void CMainFrame::UpdateCommandUI()
-{
+void CMainFrame::UpdateCommandUI() {
     for (const CommandAction& command : m_commandActions) {
         CCmdUI ui;
         m_pView->OnUpdateCommand(command.id, ui);
@@ -196,41 +177,33 @@ void CMainFrame::UpdateCommandUI()
     }
 }
 
-void CMainFrame::SetOuterSize(int width, int height)
-{
+void CMainFrame::SetOuterSize(int width, int height) {
     const QSize border = frameGeometry().size() - geometry().size();
     resize(width - border.width(), height - border.height());
 }
 
 // The frame's extent is known once the window is on screen, and may come a
 // little later from the window manager.
-void CMainFrame::showEvent(QShowEvent* event)
-{
+void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (m_bShown)
-        return;
+    if (m_bShown) return;
     m_bShown = true;
     SetOuterSize(kInitialWidth, kInitialHeight);
     QTimer::singleShot(0, this, [this] { SetOuterSize(kInitialWidth, kInitialHeight); });
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!LocalFiles(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 // The dropped files open one after another once the drop is over; the last
 // one stays loaded.
-void CMainFrame::dropEvent(QDropEvent* event)
-{
+void CMainFrame::dropEvent(QDropEvent* event) {
     const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty())
-        return;
+    if (files.isEmpty()) return;
     event->acceptProposedAction();
     activateWindow();
     QTimer::singleShot(0, this, [this, files] {
-        for (const QString& file : files)
-            m_app.OpenDocumentFile(file);
+        for (const QString& file : files) m_app.OpenDocumentFile(file);
     });
 }

@@ -7,10 +7,9 @@
 // no palette to realise, and the frame has no palette handlers.
 #pragma once
 
+#include <QMainWindow>
 #include <memory>
 #include <vector>
-
-#include <QMainWindow>
 
 class CKavoApp;
 class CKavoDoc;
@@ -22,7 +21,7 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kInitialWidth = 320;   // outer size, frame included
+    static constexpr int kInitialWidth = 320;  // outer size, frame included
     static constexpr int kInitialHeight = 320;
 
     CMainFrame(CKavoApp& app, CKavoDoc& doc);

@@ -9,14 +9,10 @@ namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
 
-QString EntryKey(int index)
-{
-    return QStringLiteral("File%1").arg(index + 1);
-}
+QString EntryKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
 // "[name]" -> name; empty for any other line.
-QString SectionName(const QString& line)
-{
+QString SectionName(const QString& line) {
     const QString trimmed = line.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('[')) &&
         trimmed.endsWith(QLatin1Char(']')))
@@ -24,26 +20,21 @@ QString SectionName(const QString& line)
     return QString();
 }
 
-bool IsOurSection(const QString& line)
-{
+bool IsOurSection(const QString& line) {
     return SectionName(line).compare(kSection, Qt::CaseInsensitive) == 0;
 }
 
-QStringList ReadLines(const QString& path)
-{
+QStringList ReadLines(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 
 }  // namespace
 
-void CRecentFileList::Add(const QString& path)
-{
+void CRecentFileList::Add(const QString& path) {
     for (int i = 0; i < m_arrNames.size(); ++i) {
         if (IsSamePath(m_arrNames[i], path)) {
             m_arrNames.removeAt(i);
@@ -51,12 +42,10 @@ void CRecentFileList::Add(const QString& path)
         }
     }
     m_arrNames.prepend(path);
-    while (m_arrNames.size() > kSize)
-        m_arrNames.removeLast();
+    while (m_arrNames.size() > kSize) m_arrNames.removeLast();
 }
 
-void CRecentFileList::ReadList(const QString& profilePath)
-{
+void CRecentFileList::ReadList(const QString& profilePath) {
     QString values[kSize];
     bool inSection = false;
     for (const QString& line : ReadLines(profilePath)) {
@@ -65,8 +54,7 @@ void CRecentFileList::ReadList(const QString& profilePath)
             continue;
         }
         const int equals = line.indexOf(QLatin1Char('='));
-        if (!inSection || equals < 0)
-            continue;
+        if (!inSection || equals < 0) continue;
         const QString key = line.left(equals).trimmed();
         for (int i = 0; i < kSize; ++i) {
             if (key.compare(EntryKey(i), Qt::CaseInsensitive) == 0)
@@ -75,13 +63,11 @@ void CRecentFileList::ReadList(const QString& profilePath)
     }
     m_arrNames.clear();
     for (const QString& value : values) {
-        if (!value.isEmpty())
-            m_arrNames.append(value);
+        if (!value.isEmpty()) m_arrNames.append(value);
     }
 }
 
-bool CRecentFileList::WriteList(const QString& profilePath) const
-{
+bool CRecentFileList::WriteList(const QString& profilePath) const {
     // The file without our section, and where the section stood.
     QStringList lines;
     int sectionAt = -1;
@@ -89,11 +75,9 @@ bool CRecentFileList::WriteList(const QString& profilePath) const
     for (const QString& line : ReadLines(profilePath)) {
         if (!SectionName(line).isEmpty()) {
             inSection = IsOurSection(line);
-            if (inSection && sectionAt < 0)
-                sectionAt = lines.size();
+            if (inSection && sectionAt < 0) sectionAt = lines.size();
         }
-        if (!inSection)
-            lines.append(line);
+        if (!inSection) lines.append(line);
     }
     if (m_arrNames.isEmpty() && sectionAt < 0)
         return true;  // nothing to store and nothing to remove
@@ -104,14 +88,11 @@ bool CRecentFileList::WriteList(const QString& profilePath) const
         for (int i = 0; i < m_arrNames.size(); ++i)
             section.append(EntryKey(i) + QLatin1Char('=') + m_arrNames[i]);
     }
-    if (sectionAt < 0)
-        sectionAt = lines.size();
-    for (int i = 0; i < section.size(); ++i)
-        lines.insert(sectionAt + i, section[i]);
+    if (sectionAt < 0) sectionAt = lines.size();
+    for (int i = 0; i < section.size(); ++i) lines.insert(sectionAt + i, section[i]);
 
     QSaveFile file(profilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     return file.commit();
 }

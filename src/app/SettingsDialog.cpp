@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
-
 #include <cstdint>
 
 #include "app/DialogUnits.h"
@@ -27,8 +26,7 @@ public:
     CColourSwatch(const uint32_t& colour, QWidget* parent) : QWidget(parent), m_colour(colour) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(Qt::black);
         painter.setBrush(QColor(m_colour & 0xFF, (m_colour >> 8) & 0xFF, (m_colour >> 16) & 0xFF));
@@ -45,8 +43,7 @@ private:
 CSettingsDialog::CSettingsDialog(CSettingsDlg& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_settings(settings)
-{
+      m_settings(settings) {
     setWindowTitle(QString::fromUtf8(str::kSettingsCaption));
     setFont(DialogFont());
     const DialogUnits units(font());
@@ -91,8 +88,7 @@ CSettingsDialog::CSettingsDialog(CSettingsDlg& settings, QWidget* parent)
     connect(setBackground, &QPushButton::clicked, this, &CSettingsDialog::OnSetBackground);
 }
 
-void CSettingsDialog::accept()
-{
+void CSettingsDialog::accept() {
     m_settings.m_bFlat = m_pFlat->isChecked() ? 1 : 0;
     m_settings.m_bLinear = m_pLinear->isChecked() ? 1 : 0;
     m_settings.m_bInertia = m_pInertia->isChecked() ? 1 : 0;
@@ -101,11 +97,9 @@ void CSettingsDialog::accept()
 
 // The chooser opens on black, not on the current colour. A confirmed colour
 // is shown in the swatch at once.
-void CSettingsDialog::OnSetBackground()
-{
+void CSettingsDialog::OnSetBackground() {
     QColorDialog chooser(QColor(0, 0, 0), this);
-    if (chooser.exec() != QDialog::Accepted)
-        return;
+    if (chooser.exec() != QDialog::Accepted) return;
     const QColor colour = chooser.selectedColor();
     m_settings.m_crBack = static_cast<uint32_t>(colour.red()) |
                           static_cast<uint32_t>(colour.green()) << 8 |
@@ -113,8 +107,7 @@ void CSettingsDialog::OnSetBackground()
     m_pSwatch->update();
 }
 
-int ExecSettingsDialog(CSettingsDlg& settings, QWidget* owner)
-{
+int ExecSettingsDialog(CSettingsDlg& settings, QWidget* owner) {
     CSettingsDialog dialog(settings, owner);
     return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }

@@ -3,9 +3,8 @@
 // its context current, and gives the view the window services of IViewHost.
 #pragma once
 
-#include <map>
-
 #include <QOpenGLWidget>
+#include <map>
 
 #include "platform/Host.h"
 
@@ -62,8 +61,8 @@ private:
     QPoint DevicePosition(const QMouseEvent* event) const;
 
     CKavoView* m_pView = nullptr;
-    bool m_bCreated = false;     // the view's create handler ran for this context
-    bool m_bInPaint = false;     // inside paintGL: the toolkit presents the frame
-    bool m_bPresenting = false;  // a repaint that only puts the last frame on screen
+    bool m_bCreated = false;           // the view's create handler ran for this context
+    bool m_bInPaint = false;           // inside paintGL: the toolkit presents the frame
+    bool m_bPresenting = false;        // a repaint that only puts the last frame on screen
     std::map<unsigned, int> m_timers;  // the view's timer id -> the toolkit's
 };

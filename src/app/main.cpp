@@ -2,8 +2,7 @@
 
 #include "app/KavoApp.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CKavoApp app;
     const bool run = app.InitInstance(QApplication::arguments().mid(1));

@@ -30,7 +30,8 @@ int CKavoDoc::OnOpenDocument(const std::string& path) {
         return 0;
     }
     // Only regular files: a directory or a pipe is no document.
-    FILE* held = std::filesystem::is_regular_file(status) ? std::fopen(path.c_str(), "rb") : nullptr;
+    FILE* held =
+        std::filesystem::is_regular_file(status) ? std::fopen(path.c_str(), "rb") : nullptr;
     if (!held) {
         ShowMessage(str::kDocOpenFailed);
         return 0;

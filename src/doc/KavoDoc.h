@@ -12,9 +12,9 @@
 
 // What the framework's open step hands the load step.
 struct DocumentFile {
-    std::string path;    // full path
-    std::string name;    // last component, with its extension
-    uint64_t length = 0; // bytes, as the file system reports it
+    std::string path;     // full path
+    std::string name;     // last component, with its extension
+    uint64_t length = 0;  // bytes, as the file system reports it
 };
 
 class CKavoDoc {

@@ -7,8 +7,7 @@
 
 // Polygon figures count coloured polygons only; textured ones only decide
 // the texture entry.
-CDataInfoDlg MakeDataInfo(const MODELSET& set, const std::string& fileName, int currentModel)
-{
+CDataInfoDlg MakeDataInfo(const MODELSET& set, const std::string& fileName, int currentModel) {
     int64_t colored = 0;
     int64_t textured = 0;
     for (uint32_t i = 0; i < set.nObjects; ++i) {

@@ -49,6 +49,6 @@ private:
     int32_t m_nPos = 0;
     uint16_t m_wImageWidth = 0;
     uint16_t m_wImageHeight = 0;
-    uint32_t m_dwLength = 0;           // bytes of m_pData that may be read
+    uint32_t m_dwLength = 0;             // bytes of m_pData that may be read
     const char* m_pszFailure = nullptr;  // why this load is refused, once it is
 };

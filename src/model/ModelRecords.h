@@ -26,11 +26,11 @@ constexpr int kMaxColorCorners = 6000;
 
 struct MODELOBJECT {
     VERTEX* pVertices;
-    COLOR3* pColors;          // kMaxColorCorners entries
-    TEXCOORD* pTriTexCoords;  // 3 per textured triangle
-    TEXCOORD* pQuadTexCoords; // 4 per textured quad
+    COLOR3* pColors;           // kMaxColorCorners entries
+    TEXCOORD* pTriTexCoords;   // 3 per textured triangle
+    TEXCOORD* pQuadTexCoords;  // 4 per textured quad
     int32_t nVertices;
-    int32_t* pColorIndices;   // kMaxColorCorners entries
+    int32_t* pColorIndices;  // kMaxColorCorners entries
     int32_t* pTriIndices;
     int32_t* pTriPalettes;
     int32_t* pQuadIndices;

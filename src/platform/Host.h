@@ -66,9 +66,9 @@ public:
     // Selects back the palette that was selected before RealizePalette. Both
     // are called only for formats with PFD_NEED_PALETTE.
     virtual void RestorePalette() {}
-    virtual void CreateContext() = 0;          // create and make current
+    virtual void CreateContext() = 0;  // create and make current
     virtual bool HasCurrentContext() = 0;
-    virtual void DeleteCurrentContext() = 0;   // make none current, delete it
+    virtual void DeleteCurrentContext() = 0;  // make none current, delete it
 
     virtual HostRect GetClientRect() = 0;
     virtual void RedrawNow() = 0;  // invalidate, erase and repaint at once

@@ -10,9 +10,7 @@ MessageSink& Sink() {
 }
 }  // namespace
 
-MessageSink SetMessageSink(MessageSink sink) {
-    return std::exchange(Sink(), std::move(sink));
-}
+MessageSink SetMessageSink(MessageSink sink) { return std::exchange(Sink(), std::move(sink)); }
 
 void ShowMessage(const std::string& text) {
     if (Sink()) {

@@ -15,8 +15,7 @@ private slots:
     void dialogUnitsFollowTheFontsCharacterSize();
 };
 
-void AppPartsTest::commandLine_data()
-{
+void AppPartsTest::commandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("file");
@@ -24,20 +23,21 @@ void AppPartsTest::commandLine_data()
               print = CCommandLineInfo::FilePrint, printTo = CCommandLineInfo::FilePrintTo;
     QTest::newRow("nothing") << QStringList{} << newDoc << QString();
     QTest::newRow("a file") << QStringList{"m.LZS"} << open << "m.LZS";
-    QTest::newRow("an absolute path is no switch") << QStringList{"/data/m.LZS"} << open << "/data/m.LZS";
+    QTest::newRow("an absolute path is no switch")
+        << QStringList{"/data/m.LZS"} << open << "/data/m.LZS";
     QTest::newRow("only the first file") << QStringList{"a.LZS", "b.LZS"} << open << "a.LZS";
     QTest::newRow("/p") << QStringList{"/p", "m.LZS"} << print << "m.LZS";
     QTest::newRow("/P") << QStringList{"/P", "m.LZS"} << print << "m.LZS";
     QTest::newRow("-p") << QStringList{"-p", "m.LZS"} << print << "m.LZS";
-    QTest::newRow("/pt") << QStringList{"/pt", "m.LZS", "printer", "driver", "port"} << printTo << "m.LZS";
+    QTest::newRow("/pt") << QStringList{"/pt", "m.LZS", "printer", "driver", "port"} << printTo
+                         << "m.LZS";
     QTest::newRow("/p without a file") << QStringList{"/p"} << print << QString();
     QTest::newRow("/dde") << QStringList{"/dde"} << newDoc << QString();
     QTest::newRow("/Embedding and a file") << QStringList{"/Embedding", "m.LZS"} << open << "m.LZS";
     QTest::newRow("-Automation") << QStringList{"-Automation"} << newDoc << QString();
 }
 
-void AppPartsTest::commandLine()
-{
+void AppPartsTest::commandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(int, command);
     QFETCH(QString, file);
@@ -47,8 +47,7 @@ void AppPartsTest::commandLine()
 }
 
 // "ＭＳ Ｐゴシック" is not installed here: its metric-compatible stand-in is.
-void AppPartsTest::dialogFontIsAJapaneseGothicAt9Points()
-{
+void AppPartsTest::dialogFontIsAJapaneseGothicAt9Points() {
     const QFont font = DialogFont();
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(font.pointSize(), 9);
@@ -56,8 +55,7 @@ void AppPartsTest::dialogFontIsAJapaneseGothicAt9Points()
 
 // x units are quarters of the average character width, y units eighths of
 // the height; a rectangle's edges are converted, not its size.
-void AppPartsTest::dialogUnitsFollowTheFontsCharacterSize()
-{
+void AppPartsTest::dialogUnitsFollowTheFontsCharacterSize() {
     const DialogUnits units(DialogFont());
     QVERIFY(units.BaseX() > 0 && units.BaseY() > units.BaseX());
     QCOMPARE(units.ToPixelsX(4), units.BaseX());

@@ -1,7 +1,5 @@
 #include "AppTestSupport.h"
 
-#include <cmath>
-
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -13,6 +11,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 
 #include "app/AppResources.h"
 #include "app/MainFrame.h"
@@ -27,8 +26,7 @@ namespace {
 
 // A texture of scrambled indices keeps the file from expanding to more than
 // three times its length.
-std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model)
-{
+std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model) {
     fixtures::ImageData image;
     image.palettes.resize(1);
     image.widthField = 8;
@@ -45,15 +43,13 @@ std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model)
 
 }  // namespace
 
-std::vector<unsigned char> ModelFile(int objects)
-{
+std::vector<unsigned char> ModelFile(int objects) {
     fixtures::ModelData model;
     for (int i = 0; i < objects; ++i) {
         fixtures::ObjectData object;
         object.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
         fixtures::ColoredQuad quad;
-        for (int corner = 0; corner < 4; ++corner)
-            quad.corners[corner] = {corner, 255, 0, 0};
+        for (int corner = 0; corner < 4; ++corner) quad.corners[corner] = {corner, 255, 0, 0};
         object.coloredQuads = {quad};
         model.objects.push_back(object);
     }
@@ -62,8 +58,7 @@ std::vector<unsigned char> ModelFile(int objects)
 
 // File units: 100 is 1.0. The file stores a polygon's first two corners the
 // other way round, so bottom right comes before bottom left.
-std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours)
-{
+std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours) {
     fixtures::ModelData model;
     for (QRgb colour : colours) {
         fixtures::ObjectData object;
@@ -81,25 +76,21 @@ std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours)
     return LzsFileWithTexture(model);
 }
 
-bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes)
-{
+bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
                qint64(bytes.size());
 }
 
-MessageBoxRecorder::MessageBoxRecorder()
-{
+MessageBoxRecorder::MessageBoxRecorder() {
     connect(&m_timer, &QTimer::timeout, this, &MessageBoxRecorder::Answer);
     m_timer.start(10);
 }
 
-void MessageBoxRecorder::Answer()
-{
+void MessageBoxRecorder::Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
-        return;
+    if (!box || !box->isVisible()) return;
     SeenBox seen;
     seen.title = box->windowTitle();
     seen.text = box->text();
@@ -113,93 +104,63 @@ void MessageBoxRecorder::Answer()
         box->reject();
 }
 
-Sandbox::Sandbox()
-{
+Sandbox::Sandbox() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
 }
 
-RunningApp::RunningApp(const QStringList& arguments) : m_pApp(std::make_unique<CKavoApp>())
-{
+RunningApp::RunningApp(const QStringList& arguments) : m_pApp(std::make_unique<CKavoApp>()) {
     m_bStarted = m_pApp->InitInstance(arguments);
 }
 
-RunningApp::~RunningApp()
-{
-    m_pApp->ExitInstance();
-}
+RunningApp::~RunningApp() { m_pApp->ExitInstance(); }
 
-CMainFrame& RunningApp::Frame()
-{
-    return *m_pApp->GetMainFrame();
-}
+CMainFrame& RunningApp::Frame() { return *m_pApp->GetMainFrame(); }
 
-CKavoView& RunningApp::View()
-{
-    return Frame().GetActiveView();
-}
+CKavoView& RunningApp::View() { return Frame().GetActiveView(); }
 
-CViewWidget& RunningApp::ViewWidget()
-{
-    return *Frame().GetViewWidget();
-}
+CViewWidget& RunningApp::ViewWidget() { return *Frame().GetViewWidget(); }
 
-CKavoDoc& RunningApp::Doc()
-{
-    return *m_pApp->GetDocument();
-}
+CKavoDoc& RunningApp::Doc() { return *m_pApp->GetDocument(); }
 
-bool RunningApp::WaitShown()
-{
-    if (!m_pApp->GetMainFrame() || !QTest::qWaitForWindowExposed(&Frame()))
-        return false;
+bool RunningApp::WaitShown() {
+    if (!m_pApp->GetMainFrame() || !QTest::qWaitForWindowExposed(&Frame())) return false;
     // Keys reach the window's accelerators only while it is the active window.
     Frame().activateWindow();
-    if (!QTest::qWaitForWindowActive(&Frame()))
-        return false;
+    if (!QTest::qWaitForWindowActive(&Frame())) return false;
     return QTest::qWaitFor([this] { return ViewWidget().isValid(); });
 }
 
-void RunUntilIdle()
-{
+void RunUntilIdle() {
     QEventLoop loop;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-QImage ScreenImage(QWidget& widget)
-{
+QImage ScreenImage(QWidget& widget) {
     const QPoint global = widget.mapToGlobal(QPoint(0, 0));
     return widget.screen()
         ->grabWindow(0, global.x(), global.y(), widget.width(), widget.height())
         .toImage();
 }
 
-QRgb ScreenPixel(QWidget& widget, QPoint at)
-{
-    return ScreenImage(widget).pixel(at);
+QRgb ScreenPixel(QWidget& widget, QPoint at) { return ScreenImage(widget).pixel(at); }
+
+bool IsWireframeGrey(QRgb pixel) {
+    return qAbs(qRed(pixel) - 128) <= 1 && qRed(pixel) == qGreen(pixel) &&
+           qGreen(pixel) == qBlue(pixel);
 }
 
-bool IsWireframeGrey(QRgb pixel)
-{
-    return qAbs(qRed(pixel) - 128) <= 1 && qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
-}
+QPoint ViewCentre(const QWidget& widget) { return QPoint(widget.width() / 2, widget.height() / 2); }
 
-QPoint ViewCentre(const QWidget& widget)
-{
-    return QPoint(widget.width() / 2, widget.height() / 2);
-}
-
-QPoint ViewPixel(const QWidget& widget, double x, double y, double distance)
-{
+QPoint ViewPixel(const QWidget& widget, double x, double y, double distance) {
     const double halfHeight = distance * std::tan(22.5 * M_PI / 180.0);
     const double halfWidth = halfHeight * widget.width() / widget.height();
     return QPoint(qRound((x / halfWidth + 1.0) / 2.0 * widget.width()),
                   qRound((1.0 - y / halfHeight) / 2.0 * widget.height()));
 }
 
-QToolButton* ToolbarButton(CMainFrame& frame, unsigned id)
-{
+QToolButton* ToolbarButton(CMainFrame& frame, unsigned id) {
     QToolBar* toolbar = frame.GetToolBar();
     for (QAction* action : toolbar->actions()) {
         if (!action->isSeparator() && action->toolTip() == CommandTooltip(id))
@@ -208,62 +169,52 @@ QToolButton* ToolbarButton(CMainFrame& frame, unsigned id)
     return nullptr;
 }
 
-void ClickToolbarButton(CMainFrame& frame, unsigned id)
-{
+void ClickToolbarButton(CMainFrame& frame, unsigned id) {
     QTest::mouseClick(ToolbarButton(frame, id), Qt::LeftButton);
 }
 
-std::vector<float> Orientation(CKavoView& view)
-{
+std::vector<float> Orientation(CKavoView& view) {
     return {view.m_pTrackball->m_qRotation, view.m_pTrackball->m_qRotation + 4};
 }
 
-QAction* MenuItem(QMenu* menu, const QString& text)
-{
+QAction* MenuItem(QMenu* menu, const QString& text) {
     for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
+        if (action->text() == text) return action;
     }
     return nullptr;
 }
 
 // A click on a menu-bar entry opens its menu; one on a submenu item opens
 // the submenu.
-QMenu* OpenMenu(CMainFrame& frame, const QStringList& path)
-{
+QMenu* OpenMenu(CMainFrame& frame, const QStringList& path) {
     QMenuBar* bar = frame.menuBar();
     QMenu* menu = nullptr;
     for (const QString& text : path) {
         QAction* item = nullptr;
         if (!menu) {
             for (QAction* top : bar->actions()) {
-                if (top->text() == text)
-                    item = top;
+                if (top->text() == text) item = top;
             }
-            if (!item || !item->menu())
-                return nullptr;
-            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(item).center());
+            if (!item || !item->menu()) return nullptr;
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              bar->actionGeometry(item).center());
         } else {
             item = MenuItem(menu, text);
-            if (!item || !item->menu())
-                return nullptr;
-            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+            if (!item || !item->menu()) return nullptr;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(item).center());
         }
         menu = item->menu();
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
-            return nullptr;
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) return nullptr;
     }
     return menu;
 }
 
-void CloseMenus()
-{
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
-bool ChooseMenuItem(CMainFrame& frame, const QStringList& path)
-{
+bool ChooseMenuItem(CMainFrame& frame, const QStringList& path) {
     QMenu* menu = OpenMenu(frame, path.mid(0, path.size() - 1));
     QAction* item = menu ? MenuItem(menu, path.last()) : nullptr;
     if (!item) {

@@ -2,9 +2,6 @@
 // a recorder that answers modal boxes, and a started application.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include <QApplication>
 #include <QImage>
 #include <QList>
@@ -15,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <vector>
 
 #include "app/KavoApp.h"
 
@@ -61,8 +60,7 @@ private:
 // that fails inside action leaves the dialog open: it is closed then, so the
 // test ends instead of hanging.
 template <typename Dialog, typename Action>
-void WhenModalOpens(Action action)
-{
+void WhenModalOpens(Action action) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
         if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {

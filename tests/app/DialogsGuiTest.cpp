@@ -2,14 +2,13 @@
 // inertia spin stops while Settings is open and follows its answer, the
 // background colour chosen or cancelled, and the figures shown for the
 // bundled sample, for a set without textured polygons and after stepping.
-#include <vector>
-
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/DataInfoDialog.h"
@@ -31,24 +30,20 @@ const QStringList kSettingsItem = {QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"), QSt
 const QStringList kDataInfoItem = {QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"), QStringLiteral("ﾃﾞｰﾀ情報(&D)")};
 
 template <typename Control>
-Control* Child(QWidget* dialog, const QString& text)
-{
+Control* Child(QWidget* dialog, const QString& text) {
     for (Control* control : dialog->findChildren<Control*>()) {
-        if (control->text() == text)
-            return control;
+        if (control->text() == text) return control;
     }
     return nullptr;
 }
 
-void Click(QPushButton* button)
-{
+void Click(QPushButton* button) {
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // The spin of a 20-pixel drag to the right, with inertia on.
-void StartSpin(RunningApp& run)
-{
+void StartSpin(RunningApp& run) {
     CViewWidget& view = run.ViewWidget();
     ClickToolbarButton(run.Frame(), ID_OPTION_INERTIA);
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, ViewCentre(view));
@@ -65,28 +60,25 @@ public:
     int ticks = 0;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer)
-            ++ticks;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer) ++ticks;
         return false;
     }
 };
 
 // The five figures of the Data information dialog, from the top down, read
 // while it is open from the menu; OK closes it.
-QStringList ShowDataInfo(CMainFrame& frame)
-{
+QStringList ShowDataInfo(CMainFrame& frame) {
     QStringList figures;
     WhenModalOpens<CDataInfoDialog>([&figures](CDataInfoDialog* dialog) {
-        for (const char* name : {"file", "objects", "totalPolygons", "currentPolygons", "texture"}) {
+        for (const char* name :
+             {"file", "objects", "totalPolygons", "currentPolygons", "texture"}) {
             auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
             figures << (label ? label->text() : QStringLiteral("no figure %1").arg(name));
         }
         Click(Child<QPushButton>(dialog, QStringLiteral("OK")));
     });
-    if (!ChooseMenuItem(frame, kDataInfoItem))
-        figures << QStringLiteral("no menu item");
+    if (!ChooseMenuItem(frame, kDataInfoItem)) figures << QStringLiteral("no menu item");
     return figures;
 }
 
@@ -108,8 +100,7 @@ private slots:
 // Nothing turns while the dialog is open: no tick reaches the view. Cancel
 // and OK with inertia still set resume the same spin; OK with inertia
 // cleared leaves it stopped.
-void DialogsGuiTest::settingsDuringASpin_data()
-{
+void DialogsGuiTest::settingsDuringASpin_data() {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("clearInertia");
     QTest::addColumn<bool>("resumes");
@@ -119,8 +110,7 @@ void DialogsGuiTest::settingsDuringASpin_data()
     QTest::newRow("ok with inertia set") << true << false << true;
 }
 
-void DialogsGuiTest::settingsDuringASpin()
-{
+void DialogsGuiTest::settingsDuringASpin() {
     QFETCH(bool, ok);
     QFETCH(bool, clearInertia);
     QFETCH(bool, resumes);
@@ -144,8 +134,7 @@ void DialogsGuiTest::settingsDuringASpin()
         QTest::qWait(150);
         ticksWhileOpen = counter.ticks - ticks;
         turnedWhileOpen = Orientation(run.View()) != rotation;
-        if (clearInertia && inertia)
-            QTest::keyClick(inertia, Qt::Key_Space);
+        if (clearInertia && inertia) QTest::keyClick(inertia, Qt::Key_Space);
         Click(Child<QPushButton>(dialog, ok ? QStringLiteral("OK") : QStringLiteral("ｷｬﾝｾﾙ")));
     });
     QVERIFY(ChooseMenuItem(run.Frame(), kSettingsItem));
@@ -168,8 +157,7 @@ void DialogsGuiTest::settingsDuringASpin()
 
 // With inertia off a released drag is armed; setting inertia in the dialog
 // sets it turning as soon as OK is pressed.
-void DialogsGuiTest::inertiaSetInSettingsStartsTheArmedSpin()
-{
+void DialogsGuiTest::inertiaSetInSettingsStartsTheArmedSpin() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("square.LZS"));
     QVERIFY(WriteFile(file, SquaresFile({kRed})));
@@ -198,8 +186,7 @@ void DialogsGuiTest::inertiaSetInSettingsStartsTheArmedSpin()
 // A colour confirmed in the chooser and then in Settings clears shaded frames
 // to it at once; wireframe frames stay grey. A colour chosen and then
 // cancelled with Settings, or a cancelled chooser, changes nothing.
-void DialogsGuiTest::backgroundColour_data()
-{
+void DialogsGuiTest::backgroundColour_data() {
     QTest::addColumn<bool>("chooserOk");
     QTest::addColumn<bool>("settingsOk");
     QTest::addColumn<QRgb>("background");
@@ -208,8 +195,7 @@ void DialogsGuiTest::backgroundColour_data()
     QTest::newRow("chooser cancelled, OK") << false << true << kBlack;
 }
 
-void DialogsGuiTest::backgroundColour()
-{
+void DialogsGuiTest::backgroundColour() {
     QFETCH(bool, chooserOk);
     QFETCH(bool, settingsOk);
     QFETCH(QRgb, background);
@@ -234,7 +220,8 @@ void DialogsGuiTest::backgroundColour()
                 chooser->reject();
         });
         Click(Child<QPushButton>(dialog, QStringLiteral("背景色の設定")));
-        Click(Child<QPushButton>(dialog, settingsOk ? QStringLiteral("OK") : QStringLiteral("ｷｬﾝｾﾙ")));
+        Click(Child<QPushButton>(dialog,
+                                 settingsOk ? QStringLiteral("OK") : QStringLiteral("ｷｬﾝｾﾙ")));
     });
     QVERIFY(ChooseMenuItem(run.Frame(), kSettingsItem));
     QVERIFY(chooserOpened);
@@ -255,29 +242,26 @@ void DialogsGuiTest::backgroundColour()
 
 // The sample's figures as kavo-tool info gives them; each step changes the
 // current polygon count only.
-void DialogsGuiTest::dataInfoForTheSampleFollowsTheCurrentModel()
-{
+void DialogsGuiTest::dataInfoForTheSampleFollowsTheCurrentModel() {
     const QString sample = qEnvironmentVariable("KAVO_SAMPLE");
-    if (!QFile::exists(sample))
-        QSKIP("the bundled sample has not been made");
+    if (!QFile::exists(sample)) QSKIP("the bundled sample has not been made");
     Sandbox sandbox;
     RunningApp run({sample});
     QVERIFY(run.WaitShown());
     const QStringList currentPolygons = {QStringLiteral("5"), QStringLiteral("0"),
                                          QStringLiteral("39"), QStringLiteral("24")};
     for (int model = 0; model < 4; ++model) {
-        if (model > 0)
-            ClickToolbarButton(run.Frame(), ID_MODEL_NEXT);
+        if (model > 0) ClickToolbarButton(run.Frame(), ID_MODEL_NEXT);
         QCOMPARE(run.View().m_nCurrentModel, model);
-        QCOMPARE(ShowDataInfo(run.Frame()),
-                 (QStringList{QStringLiteral("sample.LZS"), QStringLiteral("4"), QStringLiteral("68"),
-                              currentPolygons[model], QStringLiteral("あり")}));
+        QCOMPARE(
+            ShowDataInfo(run.Frame()),
+            (QStringList{QStringLiteral("sample.LZS"), QStringLiteral("4"), QStringLiteral("68"),
+                         currentPolygons[model], QStringLiteral("あり")}));
     }
 }
 
 // The squares' file holds a texture image but no textured polygon.
-void DialogsGuiTest::dataInfoForASetWithoutTexturedPolygons()
-{
+void DialogsGuiTest::dataInfoForASetWithoutTexturedPolygons() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("squares.LZS"));
     QVERIFY(WriteFile(file, SquaresFile({kRed, kGreen})));
@@ -289,8 +273,7 @@ void DialogsGuiTest::dataInfoForASetWithoutTexturedPolygons()
 }
 
 // Unlike Settings, the Data information dialog leaves the timer running.
-void DialogsGuiTest::dataInfoLeavesTheSpinRunning()
-{
+void DialogsGuiTest::dataInfoLeavesTheSpinRunning() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("square.LZS"));
     QVERIFY(WriteFile(file, SquaresFile({kRed})));

@@ -17,7 +17,6 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QtTest>
-
 #include <cstdint>
 
 #include "AppTestSupport.h"
@@ -32,16 +31,12 @@
 
 namespace {
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The pixel rectangle of a template rectangle for the dialog's font: an x
 // unit is a quarter of the average width of the Latin letters, a y unit an
 // eighth of the font's height; both edges are converted.
-QRect FromDialogUnits(const QFont& font, int left, int top, int width, int height)
-{
+QRect FromDialogUnits(const QFont& font, int left, int top, int width, int height) {
     const QFontMetrics metrics(font);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const double baseX = qRound(metrics.horizontalAdvance(letters) / 52.0);
@@ -54,39 +49,32 @@ QRect FromDialogUnits(const QFont& font, int left, int top, int width, int heigh
 // The child of dialog of the given class that shows text (a group box's
 // title, a button's or label's text) or, for controls without text, has it
 // as its object name.
-QWidget* FindControl(const QWidget& dialog, const char* className, const QString& text)
-{
+QWidget* FindControl(const QWidget& dialog, const char* className, const QString& text) {
     for (QWidget* child : dialog.findChildren<QWidget*>()) {
-        if (!child->inherits(className))
-            continue;
+        if (!child->inherits(className)) continue;
         const char* property = child->inherits("QGroupBox") ? "title" : "text";
         const QString shown = child->property(property).toString();
-        if (shown == text || (shown.isEmpty() && child->objectName() == text))
-            return child;
+        if (shown == text || (shown.isEmpty() && child->objectName() == text)) return child;
     }
     return nullptr;
 }
 
 // The control of class Control showing text; a test cannot go on without it.
 template <typename Control>
-Control* Find(const QWidget& dialog, const char* text)
-{
+Control* Find(const QWidget& dialog, const char* text) {
     QWidget* control = FindControl(dialog, Control::staticMetaObject.className(), Text(text));
-    if (!control)
-        qFatal("no %s shows \"%s\"", Control::staticMetaObject.className(), text);
+    if (!control) qFatal("no %s shows \"%s\"", Control::staticMetaObject.className(), text);
     return static_cast<Control*>(control);
 }
 
 // Clicks at pos of control through its window, as the pointer would: the
 // window decides which control is under the pointer.
-void ClickThroughWindow(QWidget* control, QPoint pos)
-{
+void ClickThroughWindow(QWidget* control, QPoint pos) {
     QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       control->mapTo(control->window(), pos));
 }
 
-void ClickCheckBox(QCheckBox* box)
-{
+void ClickCheckBox(QCheckBox* box) {
     QStyleOptionButton option;
     option.initFrom(box);
     const QRect indicator =
@@ -94,36 +82,29 @@ void ClickCheckBox(QCheckBox* box)
     ClickThroughWindow(box, indicator.center());
 }
 
-void ClickButton(QPushButton* button)
-{
-    ClickThroughWindow(button, button->rect().center());
-}
+void ClickButton(QPushButton* button) { ClickThroughWindow(button, button->rect().center()); }
 
 // The keyboard goes to the focused control; a key it does not use reaches
 // the dialog.
-void PressKey(QWidget* dialog, Qt::Key key)
-{
+void PressKey(QWidget* dialog, Qt::Key key) {
     QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
     QTest::keyClick(target, key);
 }
 
 // Other tests may run on the same display at the same time, so nothing here
 // depends on which window is active: keys go to the dialog's focus widget.
-void Show(QWidget& dialog)
-{
+void Show(QWidget& dialog) {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
 
-QRgb Rgb(uint32_t colorref)
-{
+QRgb Rgb(uint32_t colorref) {
     return qRgb(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }
 
 // Checks that the swatch shows colorref inside a one-pixel black outline
 // that runs along the control's edges.
-void CheckSwatch(QWidget& dialog, uint32_t colorref)
-{
+void CheckSwatch(QWidget& dialog, uint32_t colorref) {
     QWidget* swatch = dialog.findChild<QWidget*>(QStringLiteral("swatch"));
     QVERIFY(swatch);
     const QImage image = dialog.grab().toImage();
@@ -138,8 +119,7 @@ void CheckSwatch(QWidget& dialog, uint32_t colorref)
         QCOMPARE(image.pixel(r.right(), y), black);
     }
     for (int y = r.top() + 1; y < r.bottom(); ++y) {
-        for (int x = r.left() + 1; x < r.right(); ++x)
-            QCOMPARE(image.pixel(x, y), Rgb(colorref));
+        for (int x = r.left() + 1; x < r.right(); ++x) QCOMPARE(image.pixel(x, y), Rgb(colorref));
     }
     // The outline is the control's own edge, not drawn outside it.
     QVERIFY(image.pixel(r.left() - 1, r.center().y()) != black);
@@ -148,8 +128,7 @@ void CheckSwatch(QWidget& dialog, uint32_t colorref)
     QVERIFY(image.pixel(r.center().x(), r.bottom() + 1) != black);
 }
 
-void CheckDialogFont(const QWidget& dialog)
-{
+void CheckDialogFont(const QWidget& dialog) {
     const QFontInfo info(dialog.font());
     QCOMPARE(info.pointSize(), 9);
     QVERIFY2(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese),
@@ -158,15 +137,13 @@ void CheckDialogFont(const QWidget& dialog)
 
 // One control of a template: its class, its text (or object name), and its
 // rectangle in dialog units.
-void AddControlColumns()
-{
+void AddControlColumns() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("units");
 }
 
-void CheckControl(const QWidget& dialog)
-{
+void CheckControl(const QWidget& dialog) {
     QFETCH(QString, className);
     QFETCH(QString, text);
     QFETCH(QRect, units);
@@ -177,11 +154,9 @@ void CheckControl(const QWidget& dialog)
 }
 
 // The main window's menu item with text.
-QAction* MenuItem(const QWidget& frame, const char* text)
-{
+QAction* MenuItem(const QWidget& frame, const char* text) {
     for (QAction* action : frame.findChildren<QAction*>()) {
-        if (action->text() == Text(text))
-            return action;
+        if (action->text() == Text(text)) return action;
     }
     qFatal("no menu item \"%s\"", text);
 }
@@ -190,8 +165,7 @@ QAction* MenuItem(const QWidget& frame, const char* text)
 const char* const kFigureNames[] = {"file", "objects", "totalPolygons", "currentPolygons",
                                     "texture"};
 
-CDataInfoDlg SomeFigures()
-{
+CDataInfoDlg SomeFigures() {
     CDataInfoDlg figures;
     figures.m_strFile = "sample.LZS";
     figures.m_strObjects = "12";
@@ -207,8 +181,7 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void settingsWindow()
-    {
+    void settingsWindow() {
         CSettingsDlg settings;
         CSettingsDialog dialog(settings);
         QCOMPARE(dialog.windowTitle(), Text("環境設定"));
@@ -219,8 +192,7 @@ private slots:
         QCOMPARE(dialog.maximumSize(), size);
     }
 
-    void settingsControls_data()
-    {
+    void settingsControls_data() {
         AddControlColumns();
         QTest::newRow("flat") << "QCheckBox" << Text("ﾌﾗｯﾄ") << QRect(10, 20, 31, 10);
         QTest::newRow("linear") << "QCheckBox" << Text("ﾘﾆｱ補間") << QRect(10, 35, 41, 10);
@@ -231,18 +203,17 @@ private slots:
         QTest::newRow("rendering") << "QGroupBox" << Text("ﾚﾝﾀﾞﾘﾝｸﾞﾓｰﾄﾞ") << QRect(5, 5, 50, 55);
         QTest::newRow("background") << "QGroupBox" << Text("背景色") << QRect(115, 5, 60, 55);
         QTest::newRow("swatch") << "QWidget" << QStringLiteral("swatch") << QRect(120, 20, 50, 15);
-        QTest::newRow("set colour") << "QPushButton" << Text("背景色の設定") << QRect(120, 40, 50, 14);
+        QTest::newRow("set colour")
+            << "QPushButton" << Text("背景色の設定") << QRect(120, 40, 50, 14);
     }
 
-    void settingsControls()
-    {
+    void settingsControls() {
         CSettingsDlg settings;
         CSettingsDialog dialog(settings);
         CheckControl(dialog);
     }
 
-    void settingsButtons()
-    {
+    void settingsButtons() {
         CSettingsDlg settings;
         CSettingsDialog dialog(settings);
         QVERIFY(Find<QPushButton>(dialog, "OK")->isDefault());
@@ -253,8 +224,7 @@ private slots:
     }
 
     // Focus starts on the first check box and Tab follows the template.
-    void settingsTabOrder()
-    {
+    void settingsTabOrder() {
         CSettingsDlg settings;
         CSettingsDialog dialog(settings);
         Show(dialog);
@@ -271,8 +241,7 @@ private slots:
     // The boxes show the members when the dialog opens; clicking every box
     // (through the window, past the group boxes) and closing with OK writes
     // the new states back, closing with Cancel writes nothing.
-    void settingsExchange_data()
-    {
+    void settingsExchange_data() {
         QTest::addColumn<int>("flat");
         QTest::addColumn<int>("linear");
         QTest::addColumn<int>("inertia");
@@ -285,8 +254,7 @@ private slots:
         QTest::newRow("flat and inertia, Cancel") << 1 << 0 << 1 << false;
     }
 
-    void settingsExchange()
-    {
+    void settingsExchange() {
         QFETCH(int, flat);
         QFETCH(int, linear);
         QFETCH(int, inertia);
@@ -306,8 +274,7 @@ private slots:
         QCOMPARE(linearBox->isChecked(), linear == 1);
         QCOMPARE(inertiaBox->isChecked(), inertia == 1);
 
-        for (QCheckBox* box : {flatBox, linearBox, inertiaBox})
-            ClickCheckBox(box);
+        for (QCheckBox* box : {flatBox, linearBox, inertiaBox}) ClickCheckBox(box);
         QCOMPARE(flatBox->isChecked(), flat == 0);
         QCOMPARE(linearBox->isChecked(), linear == 0);
         QCOMPARE(inertiaBox->isChecked(), inertia == 0);
@@ -325,8 +292,7 @@ private slots:
 
     // Space toggles the focused box; Enter ends the dialog with OK and reads
     // the boxes back, Escape ends it with Cancel and reads nothing.
-    void settingsKeys_data()
-    {
+    void settingsKeys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("flat");
@@ -335,8 +301,7 @@ private slots:
         QTest::newRow("Escape") << int(Qt::Key_Escape) << IDCANCEL << 0;
     }
 
-    void settingsKeys()
-    {
+    void settingsKeys() {
         QFETCH(int, key);
         QFETCH(int, result);
         QFETCH(int, flat);
@@ -354,8 +319,7 @@ private slots:
 
     // The swatch is the colour inside a one-pixel black outline, drawn from
     // the current colour whenever the dialog repaints.
-    void swatchPixels_data()
-    {
+    void swatchPixels_data() {
         QTest::addColumn<uint>("colour");
         QTest::newRow("black") << 0x00000000u;
         QTest::newRow("white") << 0x00FFFFFFu;
@@ -363,8 +327,7 @@ private slots:
         QTest::newRow("blue") << 0x00FF0000u;
     }
 
-    void swatchPixels()
-    {
+    void swatchPixels() {
         QFETCH(uint, colour);
         CSettingsDlg settings;
         settings.m_crBack = 0x0000FF00;
@@ -378,8 +341,7 @@ private slots:
     // The colour button opens the chooser on black with no options; a colour
     // confirmed there becomes m_crBack and shows in the swatch at once, a
     // cancelled chooser changes nothing.
-    void colourChooser_data()
-    {
+    void colourChooser_data() {
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QColor>("chosen");
         QTest::addColumn<uint>("expected");
@@ -389,8 +351,7 @@ private slots:
         QTest::newRow("cancelled") << false << QColor(0, 128, 255) << 0x00123456u;
     }
 
-    void colourChooser()
-    {
+    void colourChooser() {
         QFETCH(bool, confirm);
         QFETCH(QColor, chosen);
         QFETCH(uint, expected);
@@ -429,8 +390,7 @@ private slots:
         QCOMPARE(settings.m_crBack, expected);
     }
 
-    void dataInfoWindow()
-    {
+    void dataInfoWindow() {
         CDataInfoDialog dialog(SomeFigures());
         QCOMPARE(dialog.windowTitle(), Text("ﾃﾞｰﾀ情報"));
         CheckDialogFont(dialog);
@@ -444,8 +404,7 @@ private slots:
 
     // Labels by their text, figures by their object name (they show the
     // figures of SomeFigures).
-    void dataInfoControls_data()
-    {
+    void dataInfoControls_data() {
         AddControlColumns();
         QTest::newRow("OK") << "QPushButton" << Text("OK") << QRect(40, 80, 40, 14);
         QTest::newRow("file label") << "QLabel" << Text("ﾌｧｲﾙ名") << QRect(5, 5, 24, 8);
@@ -460,16 +419,14 @@ private slots:
         QTest::newRow("texture") << "QLabel" << Text("あり") << QRect(60, 65, 55, 8);
     }
 
-    void dataInfoControls()
-    {
+    void dataInfoControls() {
         CDataInfoDialog dialog(SomeFigures());
         CheckControl(dialog);
     }
 
     // Every static text is left-aligned, shown as plain text (a file name
     // is no markup) and fits its rectangle in the dialog font.
-    void dataInfoTexts()
-    {
+    void dataInfoTexts() {
         CDataInfoDlg figures = SomeFigures();
         figures.m_strFile = "<b>a&b</b>";
         CDataInfoDialog dialog(figures);
@@ -486,8 +443,7 @@ private slots:
         QCOMPARE(Find<QLabel>(dialog, "<b>a&b</b>")->objectName(), QStringLiteral("file"));
     }
 
-    void dataInfoEmptyFigures()
-    {
+    void dataInfoEmptyFigures() {
         CDataInfoDialog dialog{CDataInfoDlg()};
         for (const char* name : kFigureNames) {
             QLabel* figure = dialog.findChild<QLabel*>(QString::fromLatin1(name));
@@ -497,8 +453,7 @@ private slots:
     }
 
     // OK (click or Enter) ends the dialog with IDOK, Escape with IDCANCEL.
-    void dataInfoClose_data()
-    {
+    void dataInfoClose_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");
         QTest::newRow("click OK") << 0 << IDOK;
@@ -506,8 +461,7 @@ private slots:
         QTest::newRow("Escape") << int(Qt::Key_Escape) << IDCANCEL;
     }
 
-    void dataInfoClose()
-    {
+    void dataInfoClose() {
         QFETCH(int, key);
         QFETCH(int, result);
         apptest::WhenModalOpens<CDataInfoDialog>([key](CDataInfoDialog* dialog) {
@@ -522,8 +476,7 @@ private slots:
     // Through the application: the Options menu's Settings item opens the
     // dialog over the main window on the view's settings, and OK hands the
     // new ones to the view.
-    void settingsFromTheMenu()
-    {
+    void settingsFromTheMenu() {
         apptest::Sandbox sandbox;
         const QString file = sandbox.Path(QStringLiteral("two.LZS"));
         QVERIFY(apptest::WriteFile(file, apptest::ModelFile(2)));
@@ -560,8 +513,7 @@ private slots:
 
     // Through the application: the Data information dialog, too, is modal
     // over the main window.
-    void dataInfoFromTheMenu()
-    {
+    void dataInfoFromTheMenu() {
         apptest::Sandbox sandbox;
         const QString file = sandbox.Path(QStringLiteral("two.LZS"));
         QVERIFY(apptest::WriteFile(file, apptest::ModelFile(2)));

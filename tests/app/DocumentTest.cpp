@@ -21,8 +21,7 @@ using namespace apptest;
 
 namespace {
 
-QStringList ListedNames(QFileDialog* dialog)
-{
+QStringList ListedNames(QFileDialog* dialog) {
     auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
     QStringList names;
     for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
@@ -31,8 +30,7 @@ QStringList ListedNames(QFileDialog* dialog)
     return names;
 }
 
-QString ReadText(const QString& path)
-{
+QString ReadText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -51,8 +49,7 @@ private slots:
     void recentFilesKeepFourAndTheRestOfTheProfile();
 };
 
-void DocumentTest::openDialogOffersLzsFilesInEitherCaseAndAllFiles()
-{
+void DocumentTest::openDialogOffersLzsFilesInEitherCaseAndAllFiles() {
     Sandbox sandbox;
     const QString folder = sandbox.Path(QStringLiteral("models"));
     QVERIFY(QDir().mkpath(folder));
@@ -70,9 +67,9 @@ void DocumentTest::openDialogOffersLzsFilesInEitherCaseAndAllFiles()
                                                      QStringLiteral("すべてのﾌｧｲﾙ (*.*)")}));
         QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("lzs Files (*.lzs)"));
         dialog->setDirectory(folder);
-        QTRY_COMPARE(ListedNames(dialog), (QStringList{QStringLiteral("lower.lzs"),
-                                                       QStringLiteral("mixed.Lzs"),
-                                                       QStringLiteral("upper.LZS")}));
+        QTRY_COMPARE(ListedNames(dialog),
+                     (QStringList{QStringLiteral("lower.lzs"), QStringLiteral("mixed.Lzs"),
+                                  QStringLiteral("upper.LZS")}));
         dialog->selectNameFilter(QStringLiteral("すべてのﾌｧｲﾙ (*.*)"));
         emit dialog->filterSelected(dialog->selectedNameFilter());
         QTRY_COMPARE(ListedNames(dialog).size(), 5);
@@ -86,8 +83,7 @@ void DocumentTest::openDialogOffersLzsFilesInEitherCaseAndAllFiles()
     QCOMPARE(run.Doc().m_bModelLoaded, 1);
 }
 
-void DocumentTest::fileNewKeepsTheSetAndReturnsToTheFirstModel()
-{
+void DocumentTest::fileNewKeepsTheSetAndReturnsToTheFirstModel() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("two.LZS"));
     QVERIFY(WriteFile(file, ModelFile(2)));
@@ -110,8 +106,7 @@ void DocumentTest::fileNewKeepsTheSetAndReturnsToTheFirstModel()
     QCOMPARE(run.Doc().m_nModelIndex, 0);
 }
 
-void DocumentTest::droppedFilesOpenInTurnAndTheLastStays()
-{
+void DocumentTest::droppedFilesOpenInTurnAndTheLastStays() {
     Sandbox sandbox;
     const QString first = sandbox.Path(QStringLiteral("first.LZS"));
     const QString second = sandbox.Path(QStringLiteral("second.LZS"));
@@ -135,8 +130,7 @@ void DocumentTest::droppedFilesOpenInTurnAndTheLastStays()
     QCOMPARE(run.App().GetRecentFiles().Entries(), (QStringList{second, first}));
 }
 
-void DocumentTest::theFileAlreadyLoadedIsNotLoadedAgain()
-{
+void DocumentTest::theFileAlreadyLoadedIsNotLoadedAgain() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("two.LZS"));
     const QString link = sandbox.Path(QStringLiteral("link.LZS"));
@@ -153,8 +147,7 @@ void DocumentTest::theFileAlreadyLoadedIsNotLoadedAgain()
     }
 }
 
-void DocumentTest::namesThatDifferInCaseAreTwoFiles()
-{
+void DocumentTest::namesThatDifferInCaseAreTwoFiles() {
     Sandbox sandbox;
     const QString upper = sandbox.Path(QStringLiteral("MODEL.LZS"));
     const QString lower = sandbox.Path(QStringLiteral("model.lzs"));
@@ -173,8 +166,7 @@ void DocumentTest::namesThatDifferInCaseAreTwoFiles()
 
 // Only opens the framework counts as successful enter the list: a file that
 // is no LZS file does, a missing one does not.
-void DocumentTest::recentFilesAreWrittenAtExit()
-{
+void DocumentTest::recentFilesAreWrittenAtExit() {
     Sandbox sandbox;
     const QString a = sandbox.Path(QStringLiteral("a b.LZS"));
     const QString b = sandbox.Path(QStringLiteral("b.LZS"));
@@ -205,8 +197,7 @@ void DocumentTest::recentFilesAreWrittenAtExit()
     QCOMPARE(settings.value(QStringLiteral("File3")).toString(), text);
 }
 
-void DocumentTest::recentFilesKeepFourAndTheRestOfTheProfile()
-{
+void DocumentTest::recentFilesKeepFourAndTheRestOfTheProfile() {
     Sandbox sandbox;
     QStringList files;
     for (int i = 1; i <= 5; ++i) {
@@ -216,14 +207,15 @@ void DocumentTest::recentFilesKeepFourAndTheRestOfTheProfile()
     QVERIFY(QDir().mkpath(QFileInfo(sandbox.ProfilePath()).absolutePath()));
     QFile profile(sandbox.ProfilePath());
     QVERIFY(profile.open(QIODevice::WriteOnly));
-    profile.write(QStringLiteral("[Other]\nKey=Value\n[recent file list]\nfile1=%1\nFile2 = %2\n[Last]\nA=1\n")
-                      .arg(files[0], files[1]).toUtf8());
+    profile.write(QStringLiteral(
+                      "[Other]\nKey=Value\n[recent file list]\nfile1=%1\nFile2 = %2\n[Last]\nA=1\n")
+                      .arg(files[0], files[1])
+                      .toUtf8());
     profile.close();
     {
         RunningApp run({});
         QCOMPARE(run.App().GetRecentFiles().Entries(), (QStringList{files[0], files[1]}));
-        for (int i = 2; i < 5; ++i)
-            QVERIFY(run.App().OpenDocumentFile(files[i]));
+        for (int i = 2; i < 5; ++i) QVERIFY(run.App().OpenDocumentFile(files[i]));
     }
     QCOMPARE(ReadText(sandbox.ProfilePath()),
              QStringLiteral("[Other]\nKey=Value\n[Recent File List]\nFile1=%1\nFile2=%2\nFile3=%3\n"

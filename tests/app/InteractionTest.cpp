@@ -3,12 +3,11 @@
 // window's edges, and with inertia on the model keeps turning after a drag.
 // Pictures are read from the X screen: a red square, 2 x 2 units, 5 units in
 // front of the viewer, shaded on black.
-#include <memory>
-#include <vector>
-
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
+#include <memory>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/MainFrame.h"
@@ -25,8 +24,7 @@ const QRgb kBlack = qRgb(0, 0, 0);
 
 // A move with the left button and Shift held; the test library's moves
 // carry no modifiers.
-void ShiftMove(CViewWidget& view, QPoint at)
-{
+void ShiftMove(CViewWidget& view, QPoint at) {
     QMouseEvent event(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                       Qt::ShiftModifier);
     QApplication::sendEvent(&view, &event);
@@ -37,8 +35,7 @@ void ShiftMove(CViewWidget& view, QPoint at)
 // handling them: a frame asks the window to update at once.
 class TickCounter : public QObject {
 public:
-    explicit TickCounter(RunningApp& run) : m_run(run)
-    {
+    explicit TickCounter(RunningApp& run) : m_run(run) {
         run.ViewWidget().installEventFilter(this);
         run.Frame().installEventFilter(this);
     }
@@ -48,8 +45,7 @@ public:
     std::vector<int> frames;                    // presented during each tick
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_run.ViewWidget() && event->type() == QEvent::Timer) {
             ++ticks;
             rotations.push_back(Orientation(m_run.View()));
@@ -59,8 +55,7 @@ protected:
             m_bInTick = false;
             return true;
         }
-        if (m_bInTick && event->type() == QEvent::UpdateRequest)
-            ++frames.back();
+        if (m_bInTick && event->type() == QEvent::UpdateRequest) ++frames.back();
         return false;
     }
 
@@ -69,8 +64,7 @@ private:
     bool m_bInTick = false;
 };
 
-bool WaitTicks(const TickCounter& counter, int ticks)
-{
+bool WaitTicks(const TickCounter& counter, int ticks) {
     const int until = counter.ticks + ticks;
     return QTest::qWaitFor([&counter, until] { return counter.ticks >= until; });
 }
@@ -97,20 +91,15 @@ private:
     std::unique_ptr<RunningApp> m_run;
 };
 
-void InteractionTest::init()
-{
-    m_sandbox = std::make_unique<Sandbox>();
-}
+void InteractionTest::init() { m_sandbox = std::make_unique<Sandbox>(); }
 
-void InteractionTest::cleanup()
-{
+void InteractionTest::cleanup() {
     m_run.reset();
     m_sandbox.reset();
 }
 
 // The square, shaded, fills the middle of the view and nothing else.
-void InteractionTest::StartShaded()
-{
+void InteractionTest::StartShaded() {
     const QString file = m_sandbox->Path(QStringLiteral("square.LZS"));
     QVERIFY(WriteFile(file, SquaresFile({kRed})));
     m_run = std::make_unique<RunningApp>(QStringList{file});
@@ -126,11 +115,9 @@ void InteractionTest::StartShaded()
 // From the left edge to the right edge in one step turns the square half
 // round: its back faces the viewer and is culled. Another such drag turns it
 // to the front again.
-void InteractionTest::leftDragRotates()
-{
+void InteractionTest::leftDragRotates() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     const int y = view.height() / 2;
     for (QRgb expected : {kBlack, kRed}) {
@@ -143,11 +130,9 @@ void InteractionTest::leftDragRotates()
 }
 
 // 280 pixels to the right move the square 1.4 units before any zoom.
-void InteractionTest::shiftLeftDragPans()
-{
+void InteractionTest::shiftLeftDragPans() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     const int y = view.height() / 2;
     const QPoint right = ViewPixel(view, 1.6, 0, 5);
@@ -164,11 +149,9 @@ void InteractionTest::shiftLeftDragPans()
 
 // Up 200 pixels brings the square from 5 to 4 units; then each pixel down
 // sends it 0.02 units away: 400 pixels put it at 12 units.
-void InteractionTest::rightDragZooms()
-{
+void InteractionTest::rightDragZooms() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     const QPoint start = ViewCentre(view);
     const QPoint beyondTheEdge = ViewPixel(view, 1.15, 0, 5);
@@ -186,11 +169,9 @@ void InteractionTest::rightDragZooms()
 
 // Through the window, as the pointer goes: a drag that leaves the view over
 // the toolbar still turns the model, and its release there ends it.
-void InteractionTest::capturedDragGoesOnPastTheEdgeAndEndsOutside()
-{
+void InteractionTest::capturedDragGoesOnPastTheEdgeAndEndsOutside() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     QWindow* window = m_run->Frame().windowHandle();
     const auto inWindow = [&view](QPoint at) { return view.mapTo(view.window(), at); };
@@ -217,11 +198,9 @@ void InteractionTest::capturedDragGoesOnPastTheEdgeAndEndsOutside()
 // Each tick turns the model by the drag's last step and presents a frame;
 // the square shows its back and then its front again. A press stops it; a
 // click without a move leaves a spin that turns nothing but still draws.
-void InteractionTest::inertiaKeepsTurningEveryTickUntilAPress()
-{
+void InteractionTest::inertiaKeepsTurningEveryTickUntilAPress() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     ClickToolbarButton(m_run->Frame(), ID_OPTION_INERTIA);
     QCOMPARE(m_run->View().m_bInertia, 1);
@@ -237,7 +216,8 @@ void InteractionTest::inertiaKeepsTurningEveryTickUntilAPress()
     const int firstTick = counter.ticks;
     QVERIFY(WaitTicks(counter, 20));
     for (int tick = firstTick + 1; tick < counter.ticks; ++tick) {
-        QVERIFY2(counter.rotations[tick] != counter.rotations[tick - 1], qPrintable(QString::number(tick)));
+        QVERIFY2(counter.rotations[tick] != counter.rotations[tick - 1],
+                 qPrintable(QString::number(tick)));
         QCOMPARE(counter.frames[tick], 1);
     }
 
@@ -253,18 +233,15 @@ void InteractionTest::inertiaKeepsTurningEveryTickUntilAPress()
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, centre);
     const int released = counter.ticks;
     QVERIFY(WaitTicks(counter, 5));
-    for (int tick = released; tick < counter.ticks; ++tick)
-        QCOMPARE(counter.frames[tick], 1);
+    for (int tick = released; tick < counter.ticks; ++tick) QCOMPARE(counter.frames[tick], 1);
     QCOMPARE(ScreenImage(view), picture);
 }
 
 // The right button's release during a left drag arms the spin by the last
 // rotate step while the left button still holds the capture.
-void InteractionTest::secondButtonReleasedDuringADragStartsTheSpin()
-{
+void InteractionTest::secondButtonReleasedDuringADragStartsTheSpin() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     ClickToolbarButton(m_run->Frame(), ID_OPTION_INERTIA);
     const QPoint centre = ViewCentre(view);
@@ -283,11 +260,9 @@ void InteractionTest::secondButtonReleasedDuringADragStartsTheSpin()
 // With inertia off a release arms the trackball and nothing turns; the
 // inertia button then sets that drag's last step spinning at once, and
 // stops it when pressed again.
-void InteractionTest::inertiaTurnedOnAfterAReleaseSpinsThatDrag()
-{
+void InteractionTest::inertiaTurnedOnAfterAReleaseSpinsThatDrag() {
     StartShaded();
-    if (QTest::currentTestFailed())
-        return;
+    if (QTest::currentTestFailed()) return;
     CViewWidget& view = m_run->ViewWidget();
     const QPoint centre = ViewCentre(view);
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, centre);

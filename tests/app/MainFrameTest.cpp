@@ -26,8 +26,7 @@ namespace {
 
 // "text" for an item, "-" for a separator, "text>" followed by the items of
 // a submenu between "[" and "]".
-QStringList MenuOutline(const QList<QAction*>& actions)
-{
+QStringList MenuOutline(const QList<QAction*>& actions) {
     QStringList outline;
     for (QAction* action : actions) {
         if (action->isSeparator()) {
@@ -42,27 +41,23 @@ QStringList MenuOutline(const QList<QAction*>& actions)
     return outline;
 }
 
-QAction* FindMenuItem(QMenuBar* bar, const QString& text)
-{
+QAction* FindMenuItem(QMenuBar* bar, const QString& text) {
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
         for (QAction* action : menu->actions()) {
-            if (action->text() == text)
-                return action;
+            if (action->text() == text) return action;
         }
     }
     return nullptr;
 }
 
 // Opens each top-level menu the way the user does, so its items are updated.
-void ShowAndHideMenus(QMenuBar* bar)
-{
+void ShowAndHideMenus(QMenuBar* bar) {
     for (QAction* top : bar->actions()) {
         emit top->menu()->aboutToShow();
     }
 }
 
-QList<QToolButton*> ToolbarButtons(QToolBar* toolbar)
-{
+QList<QToolButton*> ToolbarButtons(QToolBar* toolbar) {
     QList<QToolButton*> buttons;
     for (QAction* action : toolbar->actions()) {
         if (!action->isSeparator())
@@ -91,24 +86,36 @@ private slots:
     void aboutBoxCloses();
 };
 
-void MainFrameTest::menuTreeHasTheProgramsTexts()
-{
+void MainFrameTest::menuTreeHasTheProgramsTexts() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
     const QStringList expected = {
-        QStringLiteral("ﾌｧｲﾙ(&F)>"), QStringLiteral("["),
-        QStringLiteral("開く(&O)...\tCtrl+O"), QStringLiteral("-"), QStringLiteral("終了(&X)"),
+        QStringLiteral("ﾌｧｲﾙ(&F)>"),
+        QStringLiteral("["),
+        QStringLiteral("開く(&O)...\tCtrl+O"),
+        QStringLiteral("-"),
+        QStringLiteral("終了(&X)"),
         QStringLiteral("]"),
-        QStringLiteral("ﾚﾝﾀﾞﾘﾝｸﾞ(&R)>"), QStringLiteral("["),
-        QStringLiteral("ﾜｲﾔｰﾌｰﾚﾑ"), QStringLiteral("ｼｪｰﾃﾞｨﾝｸﾞ"),
+        QStringLiteral("ﾚﾝﾀﾞﾘﾝｸﾞ(&R)>"),
+        QStringLiteral("["),
+        QStringLiteral("ﾜｲﾔｰﾌｰﾚﾑ"),
+        QStringLiteral("ｼｪｰﾃﾞｨﾝｸﾞ"),
         QStringLiteral("]"),
-        QStringLiteral("ｵﾌﾟｼｮﾝ(&O)>"), QStringLiteral("["),
-        QStringLiteral("環境設定(&P)"), QStringLiteral("ｳｨﾝﾄﾞｳｻｲｽﾞ>"), QStringLiteral("["),
-        QStringLiteral("320x240"), QStringLiteral("320x320"), QStringLiteral("512x512"),
-        QStringLiteral("640x480"), QStringLiteral("]"), QStringLiteral("ﾃﾞｰﾀ情報(&D)"),
+        QStringLiteral("ｵﾌﾟｼｮﾝ(&O)>"),
+        QStringLiteral("["),
+        QStringLiteral("環境設定(&P)"),
+        QStringLiteral("ｳｨﾝﾄﾞｳｻｲｽﾞ>"),
+        QStringLiteral("["),
+        QStringLiteral("320x240"),
+        QStringLiteral("320x320"),
+        QStringLiteral("512x512"),
+        QStringLiteral("640x480"),
         QStringLiteral("]"),
-        QStringLiteral("ﾍﾙﾌﾟ(&H)>"), QStringLiteral("["),
+        QStringLiteral("ﾃﾞｰﾀ情報(&D)"),
+        QStringLiteral("]"),
+        QStringLiteral("ﾍﾙﾌﾟ(&H)>"),
+        QStringLiteral("["),
         QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."),
         QStringLiteral("]"),
     };
@@ -117,8 +124,7 @@ void MainFrameTest::menuTreeHasTheProgramsTexts()
     QVERIFY(FindMenuItem(run.Frame().menuBar(), expected[2])->shortcut().isEmpty());
 }
 
-void MainFrameTest::menuItemsFollowTheUpdateHandlers()
-{
+void MainFrameTest::menuItemsFollowTheUpdateHandlers() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("one.LZS"));
     QVERIFY(WriteFile(file, ModelFile(1)));
@@ -145,8 +151,7 @@ void MainFrameTest::menuItemsFollowTheUpdateHandlers()
     QVERIFY(FindMenuItem(bar, QStringLiteral("ﾃﾞｰﾀ情報(&D)"))->isEnabled());
 }
 
-void MainFrameTest::toolbarIsFixedAlongTheTopWithoutStatusBar()
-{
+void MainFrameTest::toolbarIsFixedAlongTheTopWithoutStatusBar() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -157,14 +162,14 @@ void MainFrameTest::toolbarIsFixedAlongTheTopWithoutStatusBar()
     QVERIFY(toolbar->isVisible());
     QCOMPARE(run.Frame().findChild<QStatusBar*>(), nullptr);
     // No menu comes up on the toolbar to hide it.
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), toolbar->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            toolbar->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(toolbar, &click);
     QTest::qWait(20);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
-void MainFrameTest::toolbarButtonsShowTheirImagesAndTooltips()
-{
+void MainFrameTest::toolbarButtonsShowTheirImagesAndTooltips() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -186,20 +191,20 @@ void MainFrameTest::toolbarButtonsShowTheirImagesAndTooltips()
         QCOMPARE(buttons[i]->size(), QSize(24, 24));
         QCOMPARE(buttons[i]->iconSize(), QSize(17, 17));
         // The image is the bitmap's slice, its grey background left out.
-        const QImage shown = buttons[i]->icon().pixmap(17, 17).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown =
+            buttons[i]->icon().pixmap(17, 17).toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage slice = bitmap.copy(17 * i, 0, 17, 17).convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < 17; ++y) {
             for (int x = 0; x < 17; ++x) {
                 const QRgb expected = slice.pixel(x, y) == qRgb(192, 192, 192) ? qRgba(0, 0, 0, 0)
-                                                                                : slice.pixel(x, y);
+                                                                               : slice.pixel(x, y);
                 QCOMPARE(shown.pixel(x, y), expected);
             }
         }
     }
 }
 
-void MainFrameTest::restingOnTheThirdButtonShowsItsTooltip()
-{
+void MainFrameTest::restingOnTheThirdButtonShowsItsTooltip() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -210,8 +215,7 @@ void MainFrameTest::restingOnTheThirdButtonShowsItsTooltip()
     QCOMPARE(QToolTip::text(), QStringLiteral("前のﾓﾃﾞﾙ"));
 }
 
-void MainFrameTest::toolbarBitmapIsSixImagesOf16Colours()
-{
+void MainFrameTest::toolbarBitmapIsSixImagesOf16Colours() {
     const QImage bitmap(QStringLiteral(":/res/toolbar.bmp"));
     QCOMPARE(bitmap.size(), QSize(102, 17));
     QVERIFY(bitmap.colorCount() > 0 && bitmap.colorCount() <= 16);
@@ -220,8 +224,7 @@ void MainFrameTest::toolbarBitmapIsSixImagesOf16Colours()
     QVERIFY(picture.colorCount() > 16 && picture.colorCount() <= 256);
 }
 
-void MainFrameTest::toolbarButtonsNeverLookPressed()
-{
+void MainFrameTest::toolbarButtonsNeverLookPressed() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("two.LZS"));
     QVERIFY(WriteFile(file, ModelFile(2)));
@@ -247,8 +250,7 @@ void MainFrameTest::toolbarButtonsNeverLookPressed()
     QVERIFY(!buttons[3]->isEnabled());
 }
 
-void MainFrameTest::acceleratorsWithoutHandlersDoNothing_data()
-{
+void MainFrameTest::acceleratorsWithoutHandlersDoNothing_data() {
     QTest::addColumn<QKeySequence>("keys");
     QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S);
     QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z);
@@ -265,13 +267,13 @@ void MainFrameTest::acceleratorsWithoutHandlersDoNothing_data()
 
 // The keys are the window's (they reach no other handler), change nothing
 // the user can see and write no file.
-void MainFrameTest::acceleratorsWithoutHandlersDoNothing()
-{
+void MainFrameTest::acceleratorsWithoutHandlersDoNothing() {
     QFETCH(QKeySequence, keys);
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("two.LZS"));
     QVERIFY(WriteFile(file, ModelFile(2)));
-    const QStringList before = QDir(sandbox.Path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before =
+        QDir(sandbox.Path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     RunningApp run({file});
     QVERIFY(run.WaitShown());
     const QList<QAction*> accelerators = run.Frame().actions();
@@ -287,11 +289,11 @@ void MainFrameTest::acceleratorsWithoutHandlersDoNothing()
     QCOMPARE(run.Doc().m_nModelIndex, 0);
     QCOMPARE(run.View().m_bWireframe, 1);
     QCOMPARE(run.App().GetPathName(), file);
-    QCOMPARE(QDir(sandbox.Path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(sandbox.Path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             before);
 }
 
-void MainFrameTest::fileExitClosesTheWindow()
-{
+void MainFrameTest::fileExitClosesTheWindow() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -299,8 +301,7 @@ void MainFrameTest::fileExitClosesTheWindow()
     QVERIFY(!run.Frame().isVisible());
 }
 
-void MainFrameTest::aboutBoxShowsItsContents()
-{
+void MainFrameTest::aboutBoxShowsItsContents() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -310,8 +311,7 @@ void MainFrameTest::aboutBoxShowsItsContents()
         QCOMPARE(dialog->windowTitle(), QStringLiteral("About KAVO"));
         QStringList texts;
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty())
-                texts << label->text();
+            if (!label->text().isEmpty()) texts << label->text();
         }
         QVERIFY(texts.contains(QStringLiteral("ZARVEK 3D model Viewer")));
         QVERIFY(texts.contains(QStringLiteral("for Windows95/NT")));
@@ -335,16 +335,14 @@ void MainFrameTest::aboutBoxShowsItsContents()
     QVERIFY(seen);
 }
 
-void MainFrameTest::aboutBoxCloses_data()
-{
+void MainFrameTest::aboutBoxCloses_data() {
     QTest::addColumn<int>("how");
     QTest::newRow("OK") << 0;
     QTest::newRow("Enter") << int(Qt::Key_Return);
     QTest::newRow("Escape") << int(Qt::Key_Escape);
 }
 
-void MainFrameTest::aboutBoxCloses()
-{
+void MainFrameTest::aboutBoxCloses() {
     QFETCH(int, how);
     Sandbox sandbox;
     RunningApp run({});

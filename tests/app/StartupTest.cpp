@@ -26,8 +26,7 @@ private slots:
     void mainWindowIs320By320CaptionedKavo();
 };
 
-void StartupTest::startsWithEmptyDocumentWithoutArguments()
-{
+void StartupTest::startsWithEmptyDocumentWithoutArguments() {
     Sandbox sandbox;
     MessageBoxRecorder recorder;
     RunningApp run({});
@@ -39,8 +38,7 @@ void StartupTest::startsWithEmptyDocumentWithoutArguments()
     QVERIFY(recorder.boxes.isEmpty());
 }
 
-void StartupTest::startsWithTheFileItNames()
-{
+void StartupTest::startsWithTheFileItNames() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("two.LZS"));
     QVERIFY(WriteFile(file, ModelFile(2)));
@@ -57,11 +55,9 @@ void StartupTest::startsWithTheFileItNames()
     QVERIFY(recorder.boxes.isEmpty());
 }
 
-void StartupTest::startsWithTheBundledSample()
-{
+void StartupTest::startsWithTheBundledSample() {
     const QString sample = qEnvironmentVariable("KAVO_SAMPLE");
-    if (!QFile::exists(sample))
-        QSKIP("the bundled sample has not been made");
+    if (!QFile::exists(sample)) QSKIP("the bundled sample has not been made");
     Sandbox sandbox;
     MessageBoxRecorder recorder;
     RunningApp run({sample});
@@ -74,8 +70,7 @@ void StartupTest::startsWithTheBundledSample()
 }
 
 // The real box: the application title, the warning icon, one OK button.
-void StartupTest::notAnLzsFileShowsTheMessageAndThePlaceholder()
-{
+void StartupTest::notAnLzsFileShowsTheMessageAndThePlaceholder() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("text.LZS"));
     QVERIFY(WriteFile(file, {'n', 'o', 't', ' ', 'l', 'z', 's'}));
@@ -94,8 +89,7 @@ void StartupTest::notAnLzsFileShowsTheMessageAndThePlaceholder()
     QCOMPARE(run.Doc().m_strFileName, std::string("text.LZS"));
 }
 
-void StartupTest::missingFileEndsTheProgramAfterTheMessage()
-{
+void StartupTest::missingFileEndsTheProgramAfterTheMessage() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("missing.LZS"));
     MessageBoxRecorder recorder;
@@ -107,8 +101,7 @@ void StartupTest::missingFileEndsTheProgramAfterTheMessage()
     QVERIFY(!run.App().GetMainFrame() || !run.Frame().isVisible());
 }
 
-void StartupTest::printSwitchesLoadHiddenAndEnd_data()
-{
+void StartupTest::printSwitchesLoadHiddenAndEnd_data() {
     QTest::addColumn<QStringList>("switches");
     QTest::newRow("/p") << QStringList{QStringLiteral("/p")};
     QTest::newRow("/pt with printer, driver, port")
@@ -117,8 +110,7 @@ void StartupTest::printSwitchesLoadHiddenAndEnd_data()
     QTest::newRow("-p") << QStringList{QStringLiteral("-p")};
 }
 
-void StartupTest::printSwitchesLoadHiddenAndEnd()
-{
+void StartupTest::printSwitchesLoadHiddenAndEnd() {
     QFETCH(QStringList, switches);
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("one.LZS"));
@@ -133,16 +125,14 @@ void StartupTest::printSwitchesLoadHiddenAndEnd()
     QVERIFY(recorder.boxes.isEmpty());
 }
 
-void StartupTest::otherSwitchesAreIgnored_data()
-{
+void StartupTest::otherSwitchesAreIgnored_data() {
     QTest::addColumn<QString>("option");
     QTest::newRow("/dde") << QStringLiteral("/dde");
     QTest::newRow("/Embedding") << QStringLiteral("/Embedding");
     QTest::newRow("-Automation") << QStringLiteral("-Automation");
 }
 
-void StartupTest::otherSwitchesAreIgnored()
-{
+void StartupTest::otherSwitchesAreIgnored() {
     QFETCH(QString, option);
     Sandbox sandbox;
     MessageBoxRecorder recorder;
@@ -154,8 +144,7 @@ void StartupTest::otherSwitchesAreIgnored()
 }
 
 // Under Xvfb no window manager draws a frame: the window itself is 320 x 320.
-void StartupTest::mainWindowIs320By320CaptionedKavo()
-{
+void StartupTest::mainWindowIs320By320CaptionedKavo() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("one.LZS"));
     QVERIFY(WriteFile(file, ModelFile(1)));

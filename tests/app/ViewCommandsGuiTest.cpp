@@ -1,12 +1,11 @@
 // The view's commands from the real menus and toolbar: the render modes and
 // their check marks, stepping through the models with the buttons greyed at
 // the ends, and the window-size presets' frame sizes.
-#include <vector>
-
 #include <QAction>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/MainFrame.h"
@@ -33,21 +32,18 @@ const QStringList kSizes = {QStringLiteral("320x240"), QStringLiteral("320x320")
                             QStringLiteral("512x512"), QStringLiteral("640x480")};
 
 // The items of the menu at path that carry a check mark while it is open.
-QStringList CheckedItems(CMainFrame& frame, const QStringList& path)
-{
+QStringList CheckedItems(CMainFrame& frame, const QStringList& path) {
     QStringList checked;
     if (QMenu* menu = OpenMenu(frame, path)) {
         for (QAction* action : menu->actions()) {
-            if (action->isCheckable() && action->isChecked())
-                checked << action->text();
+            if (action->isCheckable() && action->isChecked()) checked << action->text();
         }
     }
     CloseMenus();
     return checked;
 }
 
-bool ItemEnabled(CMainFrame& frame, const QStringList& path, const QString& item)
-{
+bool ItemEnabled(CMainFrame& frame, const QStringList& path, const QString& item) {
     QMenu* menu = OpenMenu(frame, path);
     const bool enabled = menu && MenuItem(menu, item) && MenuItem(menu, item)->isEnabled();
     CloseMenus();
@@ -55,8 +51,7 @@ bool ItemEnabled(CMainFrame& frame, const QStringList& path, const QString& item
 }
 
 // The previous and next buttons as the idle update leaves them.
-bool StepButtonsAre(CMainFrame& frame, bool previous, bool next)
-{
+bool StepButtonsAre(CMainFrame& frame, bool previous, bool next) {
     RunUntilIdle();
     return ToolbarButton(frame, ID_MODEL_PREV)->isEnabled() == previous &&
            ToolbarButton(frame, ID_MODEL_NEXT)->isEnabled() == next;
@@ -78,8 +73,7 @@ private slots:
 
 // Wireframe outlines the square on grey; shaded fills it on the black
 // background. The menu's check follows every switch, the toolbar's included.
-void ViewCommandsGuiTest::renderModesFromTheMenuAndTheToolbar()
-{
+void ViewCommandsGuiTest::renderModesFromTheMenuAndTheToolbar() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("square.LZS"));
     QVERIFY(WriteFile(file, SquaresFile({kRed})));
@@ -121,8 +115,7 @@ void ViewCommandsGuiTest::renderModesFromTheMenuAndTheToolbar()
 
 // Three squares, red, green and blue: each step shows the next colour at
 // once and keeps the square's orientation; the buttons grey at the ends.
-void ViewCommandsGuiTest::steppingWithTheToolbarStopsAtBothEnds()
-{
+void ViewCommandsGuiTest::steppingWithTheToolbarStopsAtBothEnds() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("three.LZS"));
     QVERIFY(WriteFile(file, SquaresFile({kRed, kGreen, kBlue})));
@@ -148,7 +141,7 @@ void ViewCommandsGuiTest::steppingWithTheToolbarStopsAtBothEnds()
     QCOMPARE(ScreenPixel(view, ViewCentre(view)), kBlue);
     QVERIFY(StepButtonsAre(frame, true, false));
     ClickToolbarButton(frame, ID_MODEL_NEXT);  // a greyed button does nothing
-    frame.OnCommand(ID_MODEL_NEXT);      // nor does the command sent anyway
+    frame.OnCommand(ID_MODEL_NEXT);            // nor does the command sent anyway
     QCOMPARE(run.Doc().m_nModelIndex, 2);
     QCOMPARE(ScreenPixel(view, ViewCentre(view)), kBlue);
 
@@ -165,15 +158,13 @@ void ViewCommandsGuiTest::steppingWithTheToolbarStopsAtBothEnds()
 
 // No set: both step buttons and Data information are greyed. One object:
 // both step buttons are greyed; Data information is available.
-void ViewCommandsGuiTest::nothingToStepThrough_data()
-{
+void ViewCommandsGuiTest::nothingToStepThrough_data() {
     QTest::addColumn<bool>("withFile");
     QTest::newRow("no file") << false;
     QTest::newRow("one object") << true;
 }
 
-void ViewCommandsGuiTest::nothingToStepThrough()
-{
+void ViewCommandsGuiTest::nothingToStepThrough() {
     QFETCH(bool, withFile);
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("one.LZS"));
@@ -191,8 +182,7 @@ void ViewCommandsGuiTest::nothingToStepThrough()
 
 // Each preset gives the frame its outer size (the height plus 48) at the same
 // top-left corner, and the view draws at once with the new projection.
-void ViewCommandsGuiTest::sizePresetsFromTheMenu_data()
-{
+void ViewCommandsGuiTest::sizePresetsFromTheMenu_data() {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<QSize>("outer");
     QTest::newRow("320x240") << kSizes[0] << QSize(320, 288);
@@ -201,8 +191,7 @@ void ViewCommandsGuiTest::sizePresetsFromTheMenu_data()
     QTest::newRow("640x480") << kSizes[3] << QSize(640, 528);
 }
 
-void ViewCommandsGuiTest::sizePresetsFromTheMenu()
-{
+void ViewCommandsGuiTest::sizePresetsFromTheMenu() {
     QFETCH(QString, preset);
     QFETCH(QSize, outer);
     Sandbox sandbox;
@@ -230,8 +219,7 @@ void ViewCommandsGuiTest::sizePresetsFromTheMenu()
 
 // The preset already checked still resizes: 320x320 gives 320 x 368, also
 // after the frame was resized by hand.
-void ViewCommandsGuiTest::presetReturnsAHandResizedFrameToItsSize()
-{
+void ViewCommandsGuiTest::presetReturnsAHandResizedFrameToItsSize() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());

@@ -18,39 +18,34 @@ using namespace apptest;
 namespace {
 
 // What the X server shows at a point of the view's window right now.
-QRgb ScreenPixel(CViewWidget& view, QPoint at)
-{
+QRgb ScreenPixel(CViewWidget& view, QPoint at) {
     const QPoint global = view.mapToGlobal(at);
     const QImage image = view.screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
     return image.pixel(0, 0);
 }
 
-bool IsGrey(QRgb pixel)
-{
-    return qAbs(qRed(pixel) - 128) <= 1 && qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
+bool IsGrey(QRgb pixel) {
+    return qAbs(qRed(pixel) - 128) <= 1 && qRed(pixel) == qGreen(pixel) &&
+           qGreen(pixel) == qBlue(pixel);
 }
 
 // Pixels of the view's framebuffer that are not the wireframe background.
-int DrawnPixels(CViewWidget& view)
-{
+int DrawnPixels(CViewWidget& view) {
     const QImage image = view.grabFramebuffer();
     int drawn = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            drawn += IsGrey(image.pixel(x, y)) ? 0 : 1;
+        for (int x = 0; x < image.width(); ++x) drawn += IsGrey(image.pixel(x, y)) ? 0 : 1;
     }
     return drawn;
 }
 
 void SendMouse(CViewWidget& view, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent event(type, at, view.mapToGlobal(at), button, buttons, modifiers);
     QApplication::sendEvent(&view, &event);
 }
 
-std::vector<float> Rotation(CKavoView& view)
-{
+std::vector<float> Rotation(CKavoView& view) {
     return {view.m_pTrackball->m_qRotation, view.m_pTrackball->m_qRotation + 4};
 }
 
@@ -72,8 +67,7 @@ private slots:
 
 // Compatibility profile, 24 colour bits, a depth buffer, double buffered; a
 // true-colour format, so the view builds no palette.
-void ViewHostTest::contextHasTheRequestedProperties()
-{
+void ViewHostTest::contextHasTheRequestedProperties() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -89,8 +83,7 @@ void ViewHostTest::contextHasTheRequestedProperties()
 }
 
 // No event is processed between the command and the look at the screen.
-void ViewHostTest::frameIsOnScreenWhenTheCommandReturns()
-{
+void ViewHostTest::frameIsOnScreenWhenTheCommandReturns() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -103,8 +96,7 @@ void ViewHostTest::frameIsOnScreenWhenTheCommandReturns()
     QVERIFY(IsGrey(ScreenPixel(run.ViewWidget(), corner)));
 }
 
-void ViewHostTest::buttonsAndShiftReachTheView()
-{
+void ViewHostTest::buttonsAndShiftReachTheView() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -130,8 +122,7 @@ void ViewHostTest::buttonsAndShiftReachTheView()
     QCOMPARE(run.View().m_bDragging, 0);
 }
 
-void ViewHostTest::aDragHoldsTheCapture()
-{
+void ViewHostTest::aDragHoldsTheCapture() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -140,7 +131,8 @@ void ViewHostTest::aDragHoldsTheCapture()
     QCOMPARE(run.View().m_bDragging, 1);
     QCOMPARE(QWidget::mouseGrabber(), &view);
     // The second button keeps the capture until both are up.
-    SendMouse(view, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    SendMouse(view, QEvent::MouseButtonPress, {50, 50}, Qt::RightButton,
+              Qt::LeftButton | Qt::RightButton);
     SendMouse(view, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::RightButton);
     QCOMPARE(QWidget::mouseGrabber(), &view);
     SendMouse(view, QEvent::MouseButtonRelease, {50, 50}, Qt::RightButton, Qt::NoButton);
@@ -148,8 +140,7 @@ void ViewHostTest::aDragHoldsTheCapture()
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
-void ViewHostTest::doubleClickIsNoPress()
-{
+void ViewHostTest::doubleClickIsNoPress() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -160,8 +151,7 @@ void ViewHostTest::doubleClickIsNoPress()
     QVERIFY(run.View().m_pTrackball->m_nLastX != 60);
 }
 
-void ViewHostTest::inertiaTimerKeepsTurningUntilSwitchedOff()
-{
+void ViewHostTest::inertiaTimerKeepsTurningUntilSwitchedOff() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -184,8 +174,7 @@ void ViewHostTest::inertiaTimerKeepsTurningUntilSwitchedOff()
 }
 
 // Shrinking repaints at once, growing does not; a 0-height view keeps its size.
-void ViewHostTest::sizeChangesReachTheView()
-{
+void ViewHostTest::sizeChangesReachTheView() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -206,8 +195,7 @@ void ViewHostTest::sizeChangesReachTheView()
 
 // The presets give the outer size of the frame (the height plus 48), whose
 // top-left corner stays.
-void ViewHostTest::sizePresetsSetTheFramesOuterSize()
-{
+void ViewHostTest::sizePresetsSetTheFramesOuterSize() {
     Sandbox sandbox;
     RunningApp run({});
     QVERIFY(run.WaitShown());
@@ -222,8 +210,7 @@ void ViewHostTest::sizePresetsSetTheFramesOuterSize()
 
 // A new top-level window gives the view a new context: the model must be
 // drawn from display lists built in that context.
-void ViewHostTest::recreatedContextBuildsItsDisplayListsAgain()
-{
+void ViewHostTest::recreatedContextBuildsItsDisplayListsAgain() {
     Sandbox sandbox;
     const QString file = sandbox.Path(QStringLiteral("one.LZS"));
     QVERIFY(WriteFile(file, ModelFile(1)));

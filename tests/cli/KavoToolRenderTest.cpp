@@ -74,8 +74,8 @@ protected:
     // Runs render on the squares at 320x320 with extra arguments (a later
     // --size wins); the picture it wrote.
     QImage Render(const std::vector<std::string>& extra, const std::string& out = "out.png") {
-        std::vector<std::string> args = {"render", Path("SQUARES.LZS"), "-o", Path(out),
-                                         "--size", "320x320"};
+        std::vector<std::string> args = {"render", Path("SQUARES.LZS"), "-o", Path(out), "--size",
+                                         "320x320"};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult result = RunTool(args);
         EXPECT_EQ(result.status, 0) << result.err;

@@ -125,9 +125,8 @@ protected:
     KavoDocTest() {
         char pattern[] = "/tmp/kavo-doc-XXXXXX";
         m_dir = mkdtemp(pattern);
-        m_previousSink = SetMessageSink([this](const std::string& text) {
-            events.push_back(Shown(text));
-        });
+        m_previousSink =
+            SetMessageSink([this](const std::string& text) { events.push_back(Shown(text)); });
     }
     ~KavoDocTest() override {
         SetMessageSink(m_previousSink);
@@ -255,25 +254,79 @@ fixtures::ModelData WithTable(std::vector<fixtures::TableEntry> table, int objec
 }
 
 const FailingLoad kFailingLoads[] = {
-    {"HeaderTooLarge", [] { return WithHeaderOffBy(1); }, {Shown(str::kNotLzsFile)}, false, true,
-     1, 1},
-    {"HeaderTooSmall", [] { return WithHeaderOffBy(-1); }, {Shown(str::kNotLzsFile)}, false, true,
-     1, 1},
-    {"ShorterThanTheHeader", [] { return Bytes{0x01, 0x02, 0x03}; }, {Shown(str::kNotLzsFile)},
-     false, true, 1, 1},
-    {"ThreeBytesFF", [] { return Bytes{0xFF, 0xFF, 0xFF}; }, {Shown(str::kNotLzsFile)}, false,
-     true, 1, 1},
-    {"EmptyStream", [] { return Bytes{0, 0, 0, 0}; },
-     {kBegin, kEnd, Shown(str::kLzsException)}, true, true, 0, 1},
+    {"HeaderTooLarge",
+     [] { return WithHeaderOffBy(1); },
+     {Shown(str::kNotLzsFile)},
+     false,
+     true,
+     1,
+     1},
+    {"HeaderTooSmall",
+     [] { return WithHeaderOffBy(-1); },
+     {Shown(str::kNotLzsFile)},
+     false,
+     true,
+     1,
+     1},
+    {"ShorterThanTheHeader",
+     [] {
+         return Bytes{0x01, 0x02, 0x03};
+     },
+     {Shown(str::kNotLzsFile)},
+     false,
+     true,
+     1,
+     1},
+    {"ThreeBytesFF",
+     [] {
+         return Bytes{0xFF, 0xFF, 0xFF};
+     },
+     {Shown(str::kNotLzsFile)},
+     false,
+     true,
+     1,
+     1},
+    {"EmptyStream",
+     [] {
+         return Bytes{0, 0, 0, 0};
+     },
+     {kBegin, kEnd, Shown(str::kLzsException)},
+     true,
+     true,
+     0,
+     1},
     {"OneByteMoreThan3xLength",
      [] { return FileExpandingTo3xLengthPlus(fixtures::BuildModelData(Model(2)), 1); },
-     {kBegin, kEnd, Shown(str::kLzsException)}, true, true, 0, 1},
-    {"OffsetError", [] { return LzsFileOf(WithFirstSectionOffset(12)); },
-     {kBegin, Shown(str::kOffsetError), kEnd}, true, true, 1, 0},
-    {"NotObject", [] { return LzsFileOf(WithTable({{-1}, {-1}}, 1)); },
-     {kBegin, Shown(str::kNotObject), kEnd}, true, true, 1, 0},
-    {"ObjectOffsetError", [] { return LzsFileOf(WithTable({{1}, {0}}, 2)); },
-     {kBegin, Shown(str::kObjectOffsetError), kEnd}, true, false, 0, 1},
+     {kBegin, kEnd, Shown(str::kLzsException)},
+     true,
+     true,
+     0,
+     1},
+    {"OffsetError",
+     [] { return LzsFileOf(WithFirstSectionOffset(12)); },
+     {kBegin, Shown(str::kOffsetError), kEnd},
+     true,
+     true,
+     1,
+     0},
+    {"NotObject",
+     [] {
+         return LzsFileOf(WithTable({{-1}, {-1}}, 1));
+     },
+     {kBegin, Shown(str::kNotObject), kEnd},
+     true,
+     true,
+     1,
+     0},
+    {"ObjectOffsetError",
+     [] {
+         return LzsFileOf(WithTable({{1}, {0}}, 2));
+     },
+     {kBegin, Shown(str::kObjectOffsetError), kEnd},
+     true,
+     false,
+     0,
+     1},
 };
 
 class FailingLoadTest : public KavoDocTest, public ::testing::WithParamInterface<FailingLoad> {};
@@ -390,15 +443,14 @@ TEST_F(KavoDocTest, NewDocumentKeepsSetFlagsAndName) {
 TEST_F(KavoDocTest, FileTooLargeToExpandIsRefusedBeforeDecoding) {
     LoadFirstFile();
     MODELSET* const first = doc.m_pModelSet;
-    const uint64_t lengths[] = {
-        1431655766,         // the first length whose triple exceeds 32 bits
-        (1ull << 32) + 8};  // 32-bit length 8, which the header 4 satisfies
+    const uint64_t lengths[] = {1431655766,         // the first length whose triple exceeds 32 bits
+                                (1ull << 32) + 8};  // 32-bit length 8, which the header 4 satisfies
     for (const uint64_t length : lengths) {
         const uint32_t header = static_cast<uint32_t>(length - 4);
-        const std::string path = Write("huge.LZS", {static_cast<unsigned char>(header),
-                                                    static_cast<unsigned char>(header >> 8),
-                                                    static_cast<unsigned char>(header >> 16),
-                                                    static_cast<unsigned char>(header >> 24)});
+        const std::string path = Write(
+            "huge.LZS",
+            {static_cast<unsigned char>(header), static_cast<unsigned char>(header >> 8),
+             static_cast<unsigned char>(header >> 16), static_cast<unsigned char>(header >> 24)});
         fs::resize_file(path, length);
         EXPECT_EQ(Open(path), (Events{Shown(str::kNoMemoryToExpand)})) << length;
         EXPECT_EQ(doc.m_pModelSet, first);

@@ -192,7 +192,8 @@ TEST_F(LoadRobustnessTest, StreamCutAtEveryLength) {
     for (size_t length = 0; length <= file.size(); ++length) {
         Bytes cut(file.begin(), file.begin() + length);
         if (length >= 4) {
-            for (int i = 0; i < 4; ++i) cut[i] = static_cast<unsigned char>((length - 4) >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                cut[i] = static_cast<unsigned char>((length - 4) >> (8 * i));
         }
         Load(cut, "stream cut at " + std::to_string(length));
         if (HasFatalFailure()) return;

@@ -9,24 +9,35 @@
 
 namespace {
 
-void ExpectPerspective(double aspect)
-{
+void ExpectPerspective(double aspect) {
     GLdouble p[16];
     glGetDoublev(GL_PROJECTION_MATRIX, p);
     const double f = 1.0 / std::tan(22.5 * M_PI / 180.0);
     const double zNear = 0.005f;  // the float values gluPerspective was given
     const double zFar = 100.0;
-    const double expected[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0,
-                                 0, 0, (zFar + zNear) / (zNear - zFar), -1,
-                                 0, 0, 2 * zFar * zNear / (zNear - zFar), 0};
+    const double expected[16] = {f / aspect,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 f,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 (zFar + zNear) / (zNear - zFar),
+                                 -1,
+                                 0,
+                                 0,
+                                 2 * zFar * zNear / (zNear - zFar),
+                                 0};
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(p[i], expected[i], 1e-5 * std::fabs(expected[i]) + 1e-9) << "index " << i;
 }
 
 using TrackballMatrixTest = RenderTest;
 
-TEST_F(TrackballMatrixTest, ViewportSetsViewportAndPerspective)
-{
+TEST_F(TrackballMatrixTest, ViewportSetsViewportAndPerspective) {
     ExpectPerspective(1.0);  // the square window of the fixture
 
     view.m_pTrackball->SetViewport(200, 100);
@@ -42,8 +53,7 @@ TEST_F(TrackballMatrixTest, ViewportSetsViewportAndPerspective)
     EXPECT_EQ(mode, GL_MODELVIEW);
 }
 
-TEST_F(TrackballMatrixTest, TransformTranslatesTheTurnedModel)
-{
+TEST_F(TrackballMatrixTest, TransformTranslatesTheTurnedModel) {
     CTrackball& ball = *view.m_pTrackball;
     const float q[4] = {0.1f, 0.2f, 0.3f, 0.9273618f};
     std::copy(q, q + 4, ball.m_qRotation);
@@ -61,8 +71,7 @@ TEST_F(TrackballMatrixTest, TransformTranslatesTheTurnedModel)
 
     float rotation[16];
     CTrackball::RotationMatrix(q, rotation);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_NEAR(m[i], rotation[i], 1e-6) << "index " << i;
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(m[i], rotation[i], 1e-6) << "index " << i;
     EXPECT_FLOAT_EQ(m[12], 0.5f);
     EXPECT_FLOAT_EQ(m[13], -0.25f);
     EXPECT_FLOAT_EQ(m[14], -3.0f);

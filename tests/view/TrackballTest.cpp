@@ -10,8 +10,7 @@ struct Quat {
     double x, y, z, w;
 };
 
-void ExpectQuat(const float q[4], const Quat& e, double tolerance = 1e-6)
-{
+void ExpectQuat(const float q[4], const Quat& e, double tolerance = 1e-6) {
     EXPECT_NEAR(q[0], e.x, tolerance);
     EXPECT_NEAR(q[1], e.y, tolerance);
     EXPECT_NEAR(q[2], e.z, tolerance);
@@ -19,8 +18,7 @@ void ExpectQuat(const float q[4], const Quat& e, double tolerance = 1e-6)
 }
 
 // Hamilton product a * b.
-Quat Multiply(const Quat& a, const Quat& b)
-{
+Quat Multiply(const Quat& a, const Quat& b) {
     return {a.w * b.x + b.w * a.x + (a.y * b.z - a.z * b.y),
             a.w * b.y + b.w * a.y + (a.z * b.x - a.x * b.z),
             a.w * b.z + b.w * a.z + (a.x * b.y - a.y * b.x),
@@ -29,21 +27,19 @@ Quat Multiply(const Quat& a, const Quat& b)
 
 // One step from the centre to the middle of an edge: P1 = (0, 0, 0.8) on the
 // sphere, P2 on the hyperbolic sheet at height 0.32, |P1 - P2| = sqrt(1.2304).
-const double kEdgeT = 0.625 * std::sqrt(1.2304);  // sin(phi / 2), about 0.6933
+const double kEdgeT = 0.625 * std::sqrt(1.2304);         // sin(phi / 2), about 0.6933
 const double kEdgeC = std::sqrt(1.0 - kEdgeT * kEdgeT);  // cos(phi / 2), about 0.7207
 
 class TrackballTest : public ::testing::Test {
 protected:
-    TrackballTest()
-    {
+    TrackballTest() {
         ball.SetProjection(0.005f, 45.0f, 0.005f, 100.0f);
         ball.m_nWidth = 200;
         ball.m_nHeight = 200;
     }
 
     // Starts a fresh drag at (x0, y0) and moves to (x1, y1).
-    void Step(int x0, int y0, int x1, int y1)
-    {
+    void Step(int x0, int y0, int x1, int y1) {
         ball.BeginDrag(x0, y0);
         EXPECT_EQ(ball.Rotate(x1, y1), 1);
     }
@@ -51,8 +47,7 @@ protected:
     CTrackball ball;
 };
 
-TEST_F(TrackballTest, StartsUnturnedFiveUnitsInFront)
-{
+TEST_F(TrackballTest, StartsUnturnedFiveUnitsInFront) {
     CTrackball fresh;
     ExpectQuat(fresh.m_qRotation, {0, 0, 0, 1}, 0);
     ExpectQuat(fresh.m_qSpin, {0, 0, 0, 1}, 0);
@@ -62,8 +57,7 @@ TEST_F(TrackballTest, StartsUnturnedFiveUnitsInFront)
     EXPECT_EQ(fresh.m_fTransZ, -5.0f);
 }
 
-TEST_F(TrackballTest, CentreToRightEdgeTurnsAboutMinusY)
-{
+TEST_F(TrackballTest, CentreToRightEdgeTurnsAboutMinusY) {
     Step(100, 100, 200, 100);
     ExpectQuat(ball.m_qSpin, {0, -kEdgeT, 0, kEdgeC});
     EXPECT_NEAR(ball.m_qSpin[1], -0.6933, 1e-4);
@@ -84,8 +78,7 @@ struct StepCase {
 
 class TrackballStepTest : public TrackballTest, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(TrackballStepTest, SpinOfOneStep)
-{
+TEST_P(TrackballStepTest, SpinOfOneStep) {
     const StepCase& c = GetParam();
     ball.m_nWidth = c.width;
     ball.m_nHeight = c.height;
@@ -101,16 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"CentreToBottomEdge", 200, 200, 100, 100, 100, 200, {-kEdgeT, 0, 0, kEdgeC}},
         // Each axis is scaled on its own: a wide window gives the same turn
         // from its centre to its right edge.
-        StepCase{"WideWindowNoAspectCorrection", 400, 200, 200, 100, 400, 100, {0, -kEdgeT, 0, kEdgeC}},
+        StepCase{
+            "WideWindowNoAspectCorrection", 400, 200, 200, 100, 400, 100, {0, -kEdgeT, 0, kEdgeC}},
         // Far outside the window (captured pointer): the step is clamped to
         // half a turn, 180 degrees about -y.
-        StepCase{"FarOutsideClampsToHalfTurn", 200, 200, 100, 100, 400, 100,
-                 {0, -1, 0, 0}},
+        StepCase{"FarOutsideClampsToHalfTurn", 200, 200, 100, 100, 400, 100, {0, -1, 0, 0}},
         StepCase{"SamePositionIsIdentity", 200, 200, 37, 151, 37, 151, {0, 0, 0, 1}}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 
-TEST_F(TrackballTest, SamePositionStepKeepsOrientation)
-{
+TEST_F(TrackballTest, SamePositionStepKeepsOrientation) {
     Step(100, 100, 200, 100);
     const float before[4] = {ball.m_qRotation[0], ball.m_qRotation[1], ball.m_qRotation[2],
                              ball.m_qRotation[3]};
@@ -119,8 +111,7 @@ TEST_F(TrackballTest, SamePositionStepKeepsOrientation)
     ExpectQuat(ball.m_qRotation, {before[0], before[1], before[2], before[3]}, 1e-6);
 }
 
-TEST_F(TrackballTest, ResizeChangesThePixelMappingAtOnce)
-{
+TEST_F(TrackballTest, ResizeChangesThePixelMappingAtOnce) {
     ball.BeginDrag(100, 100);
     ball.m_nWidth = 100;  // x = 100 is now the right edge, the centre is x = 50
     ball.m_nHeight = 200;
@@ -131,8 +122,7 @@ TEST_F(TrackballTest, ResizeChangesThePixelMappingAtOnce)
 
 // A new step is composed on top of the accumulated orientation:
 // orientation = orientation * step.
-TEST_F(TrackballTest, StepsComposeOnTopOfTheOrientation)
-{
+TEST_F(TrackballTest, StepsComposeOnTopOfTheOrientation) {
     Step(100, 100, 200, 100);
     Step(100, 100, 100, 0);
     const Quat right{0, -kEdgeT, 0, kEdgeC};
@@ -144,8 +134,7 @@ TEST_F(TrackballTest, StepsComposeOnTopOfTheOrientation)
 // The renormalisation counter is shared by all trackballs and advanced by
 // every composition, drag steps and spin steps alike; a non-unit orientation
 // composed with the identity shows when it is renormalised.
-TEST_F(TrackballTest, EveryNinetyEighthCompositionRenormalises)
-{
+TEST_F(TrackballTest, EveryNinetyEighthCompositionRenormalises) {
     ball.BeginDrag(50, 50);
     ball.EndDrag();  // armed, with the identity increment
     ball.m_qRotation[3] = 2.0f;
@@ -168,10 +157,8 @@ TEST_F(TrackballTest, EveryNinetyEighthCompositionRenormalises)
     other.m_qRotation[3] = 3.0f;
     other.EndDrag();
     ball.m_qRotation[3] = 3.0f;
-    for (int i = 0; i < 50; ++i)
-        ball.Spin();
-    for (int i = 0; i < 47; ++i)
-        other.Spin();
+    for (int i = 0; i < 50; ++i) ball.Spin();
+    for (int i = 0; i < 47; ++i) other.Spin();
     EXPECT_EQ(ball.m_qRotation[3], 3.0f);
     EXPECT_EQ(other.m_qRotation[3], 3.0f);
     other.Spin();
@@ -179,8 +166,7 @@ TEST_F(TrackballTest, EveryNinetyEighthCompositionRenormalises)
     EXPECT_EQ(ball.m_qRotation[3], 3.0f);
 }
 
-TEST_F(TrackballTest, SpinTurnsOnlyWhileArmed)
-{
+TEST_F(TrackballTest, SpinTurnsOnlyWhileArmed) {
     Step(100, 100, 200, 100);
     EXPECT_EQ(ball.Spin(), 0);  // not released yet
     ExpectQuat(ball.m_qRotation, {0, -kEdgeT, 0, kEdgeC});
@@ -197,8 +183,7 @@ TEST_F(TrackballTest, SpinTurnsOnlyWhileArmed)
     EXPECT_EQ(ball.Spin(), 0);
 }
 
-TEST_F(TrackballTest, PanBeforeAnyZoomMovesHalfAHundredthPerTwoPixels)
-{
+TEST_F(TrackballTest, PanBeforeAnyZoomMovesHalfAHundredthPerTwoPixels) {
     ball.BeginDrag(10, 10);
     EXPECT_EQ(ball.Pan(30, 4), 1);
     EXPECT_FLOAT_EQ(ball.m_fTransX, 20 * 0.005f);
@@ -207,8 +192,7 @@ TEST_F(TrackballTest, PanBeforeAnyZoomMovesHalfAHundredthPerTwoPixels)
     ExpectQuat(ball.m_qSpin, {0, 0, 0, 1}, 0);
 }
 
-TEST_F(TrackballTest, ZoomMakesPanAndZoomProportionalToDistance)
-{
+TEST_F(TrackballTest, ZoomMakesPanAndZoomProportionalToDistance) {
     ball.BeginDrag(0, 100);
     EXPECT_EQ(ball.Zoom(50, 90), 1);  // 10 pixels up, horizontal motion ignored
     EXPECT_FLOAT_EQ(ball.m_fTransZ, -5.0f + 10 * 0.005f);
@@ -223,17 +207,14 @@ TEST_F(TrackballTest, ZoomMakesPanAndZoomProportionalToDistance)
     EXPECT_FLOAT_EQ(ball.m_fTransZ, -4.95f - 10 * 4.95f * 0.005f);
 }
 
-TEST_F(TrackballTest, SmallZoomStepsNeverReachTheViewer)
-{
+TEST_F(TrackballTest, SmallZoomStepsNeverReachTheViewer) {
     ball.BeginDrag(0, 1000);
-    for (int y = 999; y >= 0; --y)
-        ball.Zoom(0, y);
+    for (int y = 999; y >= 0; --y) ball.Zoom(0, y);
     EXPECT_LT(ball.m_fTransZ, 0.0f);
     EXPECT_NEAR(ball.m_fTransZ, -4.995 * std::pow(0.995, 999), 1e-5);
 }
 
-TEST_F(TrackballTest, ZoomToDistanceZeroFreezesPanAndZoom)
-{
+TEST_F(TrackballTest, ZoomToDistanceZeroFreezesPanAndZoom) {
     ball.BeginDrag(0, 1000);
     ball.Zoom(0, 0);  // 1000 pixels * 0.005 = 5
     EXPECT_EQ(ball.m_fTransZ, 0.0f);
@@ -245,8 +226,7 @@ TEST_F(TrackballTest, ZoomToDistanceZeroFreezesPanAndZoom)
     EXPECT_EQ(ball.m_fTransZ, 0.0f);
 }
 
-TEST_F(TrackballTest, SetProjectionKeepsOrientationAndTranslation)
-{
+TEST_F(TrackballTest, SetProjectionKeepsOrientationAndTranslation) {
     Step(100, 100, 200, 100);
     ball.BeginDrag(0, 0);
     ball.Pan(4, 0);
@@ -268,13 +248,11 @@ struct MatrixCase {
 
 class RotationMatrixTest : public ::testing::TestWithParam<MatrixCase> {};
 
-TEST_P(RotationMatrixTest, Layout)
-{
+TEST_P(RotationMatrixTest, Layout) {
     const MatrixCase& c = GetParam();
     float m[16];
     CTrackball::RotationMatrix(c.q, m);
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(m[i], c.m[i], 1e-6) << "index " << i;
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], c.m[i], 1e-6) << "index " << i;
 }
 
 const float kHalfRoot2 = static_cast<float>(std::sqrt(0.5));
@@ -296,12 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.5f, 0.5f, 0.5f, 0.5f},
                    {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}},
         // A general case: every product term of the table counts.
-        MatrixCase{"General",
-                   {0.1f, 0.2f, 0.3f, 0.4f},
-                   {1 - 2 * (0.04f + 0.09f), 2 * (0.02f - 0.12f), 2 * (0.03f + 0.08f), 0,
-                    2 * (0.02f + 0.12f), 1 - 2 * (0.09f + 0.01f), 2 * (0.06f - 0.04f), 0,
-                    2 * (0.03f - 0.08f), 2 * (0.06f + 0.04f), 1 - 2 * (0.04f + 0.01f), 0,
-                    0, 0, 0, 1}}),
+        MatrixCase{
+            "General",
+            {0.1f, 0.2f, 0.3f, 0.4f},
+            {1 - 2 * (0.04f + 0.09f), 2 * (0.02f - 0.12f), 2 * (0.03f + 0.08f), 0,
+             2 * (0.02f + 0.12f), 1 - 2 * (0.09f + 0.01f), 2 * (0.06f - 0.04f), 0,
+             2 * (0.03f - 0.08f), 2 * (0.06f + 0.04f), 1 - 2 * (0.04f + 0.01f), 0, 0, 0, 0, 1}}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return info.param.name; });
 
 }  // namespace

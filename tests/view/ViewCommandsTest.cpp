@@ -13,8 +13,7 @@ using Calls = std::vector<std::string>;
 
 class CommandTest : public ViewTest {
 protected:
-    CCmdUI Update(unsigned id)
-    {
+    CCmdUI Update(unsigned id) {
         CCmdUI ui;
         EXPECT_TRUE(view.OnUpdateCommand(id, ui)) << id;
         return ui;
@@ -24,8 +23,7 @@ protected:
 
     // Replaces the set as a load does, without the view's first update (an
     // open that failed after its load step).
-    void ReplaceSetWithoutUpdate(const std::vector<PolygonCounts>& objects)
-    {
+    void ReplaceSetWithoutUpdate(const std::vector<PolygonCounts>& objects) {
         doc.m_pParser->FreeModelSet(doc.m_pModelSet);
         free(doc.m_pModelSet);
         doc.m_pModelSet = MakeModelSet(objects);
@@ -37,8 +35,7 @@ protected:
 
 // --- Stepping ---------------------------------------------------------------
 
-TEST_F(CommandTest, SteppingStopsAtBothEnds)
-{
+TEST_F(CommandTest, SteppingStopsAtBothEnds) {
     Load({{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}});
     EXPECT_FALSE(Enabled(ID_MODEL_PREV));
     EXPECT_TRUE(Enabled(ID_MODEL_NEXT));
@@ -62,16 +59,14 @@ TEST_F(CommandTest, SteppingStopsAtBothEnds)
     EXPECT_EQ(host.Frames(), 6);  // every step draws, also at the ends
 }
 
-TEST_F(CommandTest, MiddleObjectEnablesBothSteps)
-{
+TEST_F(CommandTest, MiddleObjectEnablesBothSteps) {
     Load({{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}});
     Run(ID_MODEL_NEXT);
     EXPECT_TRUE(Enabled(ID_MODEL_PREV));
     EXPECT_TRUE(Enabled(ID_MODEL_NEXT));
 }
 
-TEST_F(CommandTest, OneObjectDisablesBothSteps)
-{
+TEST_F(CommandTest, OneObjectDisablesBothSteps) {
     Load({{1, 0, 0, 0}});
     EXPECT_FALSE(Enabled(ID_MODEL_PREV));
     EXPECT_FALSE(Enabled(ID_MODEL_NEXT));
@@ -81,8 +76,7 @@ TEST_F(CommandTest, OneObjectDisablesBothSteps)
     EXPECT_EQ(view.m_nCurrentModel, 0);
 }
 
-TEST_F(CommandTest, NoSetDisablesSteppingButStillDraws)
-{
+TEST_F(CommandTest, NoSetDisablesSteppingButStillDraws) {
     EXPECT_FALSE(Enabled(ID_MODEL_PREV));
     EXPECT_FALSE(Enabled(ID_MODEL_NEXT));
     Run(ID_MODEL_NEXT);
@@ -93,8 +87,7 @@ TEST_F(CommandTest, NoSetDisablesSteppingButStillDraws)
 
 // After a failed decode the kept set is still stepped through, while the
 // frames show the placeholder and drop the view's copy back to 0.
-TEST_F(CommandTest, SteppingFollowsTheSetNotTheLoadedFlag)
-{
+TEST_F(CommandTest, SteppingFollowsTheSetNotTheLoadedFlag) {
     Load({{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}});
     doc.m_bModelLoaded = 0;
     Run(ID_MODEL_NEXT);
@@ -107,8 +100,7 @@ TEST_F(CommandTest, SteppingFollowsTheSetNotTheLoadedFlag)
 
 // --- Render mode ------------------------------------------------------------
 
-TEST_F(CommandTest, RenderModesSwitchAndMakeTheListsStale)
-{
+TEST_F(CommandTest, RenderModesSwitchAndMakeTheListsStale) {
     EXPECT_TRUE(Update(ID_RENDER_WIREFRAME).checked);
     EXPECT_FALSE(Update(ID_RENDER_SHADING).checked);
 
@@ -139,8 +131,7 @@ TEST_F(CommandTest, RenderModesSwitchAndMakeTheListsStale)
 
 // --- Inertia ----------------------------------------------------------------
 
-TEST_F(CommandTest, InertiaStartsAndStopsTheTimerWithoutDrawing)
-{
+TEST_F(CommandTest, InertiaStartsAndStopsTheTimerWithoutDrawing) {
     ball().EndDrag();  // a released drag
     Run(ID_OPTION_INERTIA);
     EXPECT_EQ(view.m_bInertia, 1);
@@ -161,8 +152,7 @@ struct PresetCase {
 
 class PresetTest : public CommandTest, public ::testing::WithParamInterface<PresetCase> {};
 
-TEST_P(PresetTest, MovesTheFrameAndChecksOnlyItself)
-{
+TEST_P(PresetTest, MovesTheFrameAndChecksOnlyItself) {
     const PresetCase& c = GetParam();
     host.frameRect = {30, 40, 500, 700};
     Run(c.id);
@@ -183,16 +173,18 @@ TEST_P(PresetTest, MovesTheFrameAndChecksOnlyItself)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PresetTest,
-    ::testing::Values(
-        PresetCase{"Size320x240", ID_SIZE_320X240, &CKavoView::m_bSize320x240, "MoveFrame 30 40 320 288"},
-        // Already checked at start: still moves and draws.
-        PresetCase{"Size320x320", ID_SIZE_320X320, &CKavoView::m_bSize320x320, "MoveFrame 30 40 320 368"},
-        PresetCase{"Size512x512", ID_SIZE_512X512, &CKavoView::m_bSize512x512, "MoveFrame 30 40 512 560"},
-        PresetCase{"Size640x480", ID_SIZE_640X480, &CKavoView::m_bSize640x480, "MoveFrame 30 40 640 528"}),
+    ::testing::Values(PresetCase{"Size320x240", ID_SIZE_320X240, &CKavoView::m_bSize320x240,
+                                 "MoveFrame 30 40 320 288"},
+                      // Already checked at start: still moves and draws.
+                      PresetCase{"Size320x320", ID_SIZE_320X320, &CKavoView::m_bSize320x320,
+                                 "MoveFrame 30 40 320 368"},
+                      PresetCase{"Size512x512", ID_SIZE_512X512, &CKavoView::m_bSize512x512,
+                                 "MoveFrame 30 40 512 560"},
+                      PresetCase{"Size640x480", ID_SIZE_640X480, &CKavoView::m_bSize640x480,
+                                 "MoveFrame 30 40 640 528"}),
     [](const ::testing::TestParamInfo<PresetCase>& info) { return info.param.name; });
 
-TEST_F(CommandTest, StartsWithThe320x320Preset)
-{
+TEST_F(CommandTest, StartsWithThe320x320Preset) {
     EXPECT_FALSE(Update(ID_SIZE_320X240).checked);
     EXPECT_TRUE(Update(ID_SIZE_320X320).checked);
     EXPECT_FALSE(Update(ID_SIZE_512X512).checked);
@@ -214,8 +206,7 @@ class SettingsTimerTest : public CommandTest, public ::testing::WithParamInterfa
 
 // Nothing spins while the dialog is open; afterwards the timer follows the
 // view's inertia setting.
-TEST_P(SettingsTimerTest, StopsTheTimerWhileOpen)
-{
+TEST_P(SettingsTimerTest, StopsTheTimerWhileOpen) {
     const SettingsCase& c = GetParam();
     view.m_bInertia = c.inertiaBefore;
     host.settingsAnswer = c.answer;
@@ -229,15 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
     Inertia, SettingsTimerTest,
     ::testing::Values(
         SettingsCase{"OffCancelled", 0, IDCANCEL, 1, 0, {"RunSettingsDialog"}},
-        SettingsCase{"OnCancelled", 1, IDCANCEL, 0, 1, {"KillTimer 1", "RunSettingsDialog", "SetTimer 1 16"}},
-        SettingsCase{"OnClearedOk", 1, IDOK, 0, 0, {"KillTimer 1", "RunSettingsDialog", "SwapBuffers"}},
-        SettingsCase{"OnKeptOk", 1, IDOK, 1, 1,
+        SettingsCase{"OnCancelled",
+                     1,
+                     IDCANCEL,
+                     0,
+                     1,
+                     {"KillTimer 1", "RunSettingsDialog", "SetTimer 1 16"}},
+        SettingsCase{
+            "OnClearedOk", 1, IDOK, 0, 0, {"KillTimer 1", "RunSettingsDialog", "SwapBuffers"}},
+        SettingsCase{"OnKeptOk",
+                     1,
+                     IDOK,
+                     1,
+                     1,
                      {"KillTimer 1", "RunSettingsDialog", "SwapBuffers", "SetTimer 1 16"}},
-        SettingsCase{"OffSetOk", 0, IDOK, 1, 1, {"RunSettingsDialog", "SwapBuffers", "SetTimer 1 16"}}),
+        SettingsCase{
+            "OffSetOk", 0, IDOK, 1, 1, {"RunSettingsDialog", "SwapBuffers", "SetTimer 1 16"}}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-TEST_F(CommandTest, SettingsDialogOpensOnTheViewsSettings)
-{
+TEST_F(CommandTest, SettingsDialogOpensOnTheViewsSettings) {
     view.m_crBackground = 0x00123456;
     view.m_bLinearFilter = 1;
     view.m_bInertia = 1;
@@ -251,8 +252,7 @@ TEST_F(CommandTest, SettingsDialogOpensOnTheViewsSettings)
     EXPECT_EQ(shown.m_bFlat, 0);
 }
 
-TEST_F(CommandTest, SettingsOkWritesBackAndRebuildsTheLists)
-{
+TEST_F(CommandTest, SettingsOkWritesBackAndRebuildsTheLists) {
     doc.m_bListsBuilt = 1;
     host.settingsAnswer = IDOK;
     host.settingsEdit = [](CSettingsDlg& d) {
@@ -271,8 +271,7 @@ TEST_F(CommandTest, SettingsOkWritesBackAndRebuildsTheLists)
     EXPECT_EQ(doc.m_bListsBuilt, 0);
 }
 
-TEST_F(CommandTest, SettingsOkWithoutChangesStillRebuildsTheLists)
-{
+TEST_F(CommandTest, SettingsOkWithoutChangesStillRebuildsTheLists) {
     doc.m_bListsBuilt = 1;
     host.settingsAnswer = IDOK;
     Run(ID_OPTION_SETTINGS);
@@ -280,8 +279,7 @@ TEST_F(CommandTest, SettingsOkWithoutChangesStillRebuildsTheLists)
     EXPECT_EQ(host.Frames(), 1);
 }
 
-TEST_F(CommandTest, SettingsCancelKeepsEverything)
-{
+TEST_F(CommandTest, SettingsCancelKeepsEverything) {
     doc.m_bListsBuilt = 1;
     host.settingsAnswer = IDCANCEL;
     host.settingsEdit = [](CSettingsDlg& d) {
@@ -302,8 +300,7 @@ TEST_F(CommandTest, SettingsCancelKeepsEverything)
 
 // --- Data information -------------------------------------------------------
 
-TEST_F(CommandTest, DataInfoShowsTheFigures)
-{
+TEST_F(CommandTest, DataInfoShowsTheFigures) {
     Load({{2, 3, 0, 0}, {4, 0, 1, 0}, {0, 1, 0, 2}}, "ROBO.LZS");
     Run(ID_OPTION_DATAINFO);
     ASSERT_EQ(host.dataInfoShown.size(), 1u);
@@ -326,8 +323,7 @@ TEST_F(CommandTest, DataInfoShowsTheFigures)
     EXPECT_EQ(second.m_strTexture, first.m_strTexture);
 }
 
-TEST_F(CommandTest, DataInfoCountsTexturedPolygonsOnlyForTheTextureEntry)
-{
+TEST_F(CommandTest, DataInfoCountsTexturedPolygonsOnlyForTheTextureEntry) {
     Load({{0, 0, 3, 2}});
     Run(ID_OPTION_DATAINFO);
     ASSERT_EQ(host.dataInfoShown.size(), 1u);
@@ -336,8 +332,7 @@ TEST_F(CommandTest, DataInfoCountsTexturedPolygonsOnlyForTheTextureEntry)
     EXPECT_EQ(host.dataInfoShown[0].m_strTexture, "あり");
 }
 
-TEST_F(CommandTest, DataInfoWithoutTexturedPolygons)
-{
+TEST_F(CommandTest, DataInfoWithoutTexturedPolygons) {
     Load({{1, 1, 0, 0}, {0, 2, 0, 0}});
     Run(ID_OPTION_DATAINFO);
     ASSERT_EQ(host.dataInfoShown.size(), 1u);
@@ -348,11 +343,9 @@ TEST_F(CommandTest, DataInfoWithoutTexturedPolygons)
 // The view's index can outlive the set it was counted in: a load that
 // replaced a five-object set by a two-object one, in an open that then
 // failed, leaves the view at object 4.
-TEST_F(CommandTest, DataInfoNeverReadsPastTheObjectsForAStaleIndex)
-{
+TEST_F(CommandTest, DataInfoNeverReadsPastTheObjectsForAStaleIndex) {
     Load({{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}});
-    for (int i = 0; i < 4; ++i)
-        Run(ID_MODEL_NEXT);
+    for (int i = 0; i < 4; ++i) Run(ID_MODEL_NEXT);
     ASSERT_EQ(view.m_nCurrentModel, 4);
     ReplaceSetWithoutUpdate({{7, 0, 0, 0}, {8, 0, 0, 0}});
     // Records past the set's end that a read of object 4 would find.
@@ -361,8 +354,7 @@ TEST_F(CommandTest, DataInfoNeverReadsPastTheObjectsForAStaleIndex)
     MODELOBJECT beyond{};
     beyond.nColorTris = 9;
     beyond.nColorQuads = 9;
-    for (int i = 2; i < 5; ++i)
-        set.pObjects[i] = beyond;
+    for (int i = 2; i < 5; ++i) set.pObjects[i] = beyond;
 
     Run(ID_OPTION_DATAINFO);
     ASSERT_EQ(host.dataInfoShown.size(), 1u);
@@ -372,8 +364,7 @@ TEST_F(CommandTest, DataInfoNeverReadsPastTheObjectsForAStaleIndex)
     EXPECT_FALSE(Enabled(ID_MODEL_NEXT));
 }
 
-TEST_F(CommandTest, DataInfoNeedsASet)
-{
+TEST_F(CommandTest, DataInfoNeedsASet) {
     EXPECT_FALSE(Update(ID_OPTION_DATAINFO).enabled);
     Run(ID_OPTION_DATAINFO);
     EXPECT_TRUE(host.calls.empty());
@@ -384,8 +375,7 @@ TEST_F(CommandTest, DataInfoNeedsASet)
 
 // A kept set after a failed decode: the figures of that set beside the name
 // of the file that failed.
-TEST_F(CommandTest, DataInfoAfterAFailedDecodeShowsTheKeptSet)
-{
+TEST_F(CommandTest, DataInfoAfterAFailedDecodeShowsTheKeptSet) {
     Load({{6, 0, 0, 0}}, "GOOD.LZS");
     doc.m_strFileName = "BROKEN.LZS";
     doc.m_bModelLoaded = 0;
@@ -396,8 +386,7 @@ TEST_F(CommandTest, DataInfoAfterAFailedDecodeShowsTheKeptSet)
     EXPECT_EQ(host.dataInfoShown[0].m_strTotalPolygons, "6");
 }
 
-TEST_F(CommandTest, DataInfoLeavesTheTimerRunning)
-{
+TEST_F(CommandTest, DataInfoLeavesTheTimerRunning) {
     Load({{1, 0, 0, 0}});
     view.m_bInertia = 1;
     Run(ID_OPTION_DATAINFO);
@@ -406,8 +395,7 @@ TEST_F(CommandTest, DataInfoLeavesTheTimerRunning)
 
 // --- Routing ----------------------------------------------------------------
 
-TEST_F(CommandTest, OtherCommandsAreNotTheViews)
-{
+TEST_F(CommandTest, OtherCommandsAreNotTheViews) {
     for (unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT, ID_APP_EXIT, ID_EDIT_COPY})
         EXPECT_FALSE(view.OnCommand(id)) << id;
     EXPECT_TRUE(host.calls.empty());

@@ -17,8 +17,7 @@ class NullDocHost : public IDocHost {
 public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    bool GetTempPath(std::string& path) override
-    {
+    bool GetTempPath(std::string& path) override {
         path = "/tmp/";
         return true;
     }
@@ -33,8 +32,7 @@ struct PolygonCounts {
 
 // A set as the parser leaves it, without an image: every corner on the one
 // vertex at the origin, palette 0 everywhere. The document releases it.
-inline MODELSET* MakeModelSet(const std::vector<PolygonCounts>& objects)
-{
+inline MODELSET* MakeModelSet(const std::vector<PolygonCounts>& objects) {
     auto* set = static_cast<MODELSET*>(calloc(1, sizeof(MODELSET)));
     set->nObjects = static_cast<uint32_t>(objects.size());
     set->pObjects = static_cast<MODELOBJECT*>(calloc(objects.size(), sizeof(MODELOBJECT)));
@@ -65,15 +63,13 @@ inline MODELSET* MakeModelSet(const std::vector<PolygonCounts>& objects)
 
 class ViewTest : public ::testing::Test {
 protected:
-    ViewTest()
-    {
+    ViewTest() {
         ball().SetProjection(0.005f, 45.0f, 0.005f, 100.0f);
         ball().SetViewport(200, 200);
     }
 
     // The document as a successful load leaves it.
-    void Load(const std::vector<PolygonCounts>& objects, const std::string& name = "MODEL.LZS")
-    {
+    void Load(const std::vector<PolygonCounts>& objects, const std::string& name = "MODEL.LZS") {
         doc.m_pModelSet = MakeModelSet(objects);
         doc.m_strFileName = name;
         doc.m_bModelLoaded = 1;

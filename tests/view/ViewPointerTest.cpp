@@ -10,16 +10,13 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-void ExpectSameQuat(const float a[4], const float b[4])
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(a[i], b[i]) << "component " << i;
+void ExpectSameQuat(const float a[4], const float b[4]) {
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(a[i], b[i]) << "component " << i;
 }
 
 using PointerTest = ViewTest;
 
-TEST_F(PointerTest, FirstPressCapturesAndOnlyTheLastReleaseEndsIt)
-{
+TEST_F(PointerTest, FirstPressCapturesAndOnlyTheLastReleaseEndsIt) {
     view.OnLButtonDown(MK_LBUTTON, 100, 100);
     EXPECT_EQ(view.m_bDragging, 1);
     view.OnRButtonDown(MK_LBUTTON | MK_RBUTTON, 100, 100);  // no second capture
@@ -31,16 +28,14 @@ TEST_F(PointerTest, FirstPressCapturesAndOnlyTheLastReleaseEndsIt)
                                  "ReleaseCapture", "SwapBuffers"}));
 }
 
-TEST_F(PointerTest, RightButtonAloneCapturesAndReleases)
-{
+TEST_F(PointerTest, RightButtonAloneCapturesAndReleases) {
     view.OnRButtonDown(MK_RBUTTON, 10, 10);
     view.OnRButtonUp(0, 10, 10);
     EXPECT_EQ(view.m_bDragging, 0);
     EXPECT_EQ(host.calls, (Calls{"SetCapture", "SwapBuffers", "ReleaseCapture", "SwapBuffers"}));
 }
 
-TEST_F(PointerTest, LeftReleaseKeepsTheCaptureWhileRightIsDown)
-{
+TEST_F(PointerTest, LeftReleaseKeepsTheCaptureWhileRightIsDown) {
     view.OnRButtonDown(MK_RBUTTON, 10, 10);
     view.OnLButtonDown(MK_LBUTTON | MK_RBUTTON, 10, 10);
     view.OnLButtonUp(MK_RBUTTON, 10, 10);
@@ -54,8 +49,7 @@ TEST_F(PointerTest, LeftReleaseKeepsTheCaptureWhileRightIsDown)
 
 // Releasing the right button during a left drag arms the spin by the last
 // rotate step while the left drag goes on.
-TEST_F(PointerTest, RightClickDuringLeftDragArmsTheLastRotateStep)
-{
+TEST_F(PointerTest, RightClickDuringLeftDragArmsTheLastRotateStep) {
     view.OnLButtonDown(MK_LBUTTON, 100, 100);
     view.OnMouseMove(MK_LBUTTON, 200, 100);
     float step[4];
@@ -92,8 +86,7 @@ struct MoveCase {
 class PointerMoveTest : public ViewTest, public ::testing::WithParamInterface<MoveCase> {};
 
 // From (100, 100) to (150, 80): 50 pixels right, 20 up.
-TEST_P(PointerMoveTest, ChoosesTheStepByButtonsAndShift)
-{
+TEST_P(PointerMoveTest, ChoosesTheStepByButtonsAndShift) {
     const MoveCase& c = GetParam();
     ball().BeginDrag(100, 100);
     view.OnMouseMove(c.flags, 150, 80);
@@ -109,21 +102,20 @@ TEST_P(PointerMoveTest, ChoosesTheStepByButtonsAndShift)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, PointerMoveTest,
-    ::testing::Values(
-        MoveCase{"LeftRotates", MK_LBUTTON, true, 0, 0, -5},
-        MoveCase{"LeftShiftPans", MK_LBUTTON | MK_SHIFT, false, 0.25f, 0.1f, -5},
-        MoveCase{"RightZooms", MK_RBUTTON, false, 0, 0, -4.9f},
-        MoveCase{"RightShiftStillZooms", MK_RBUTTON | MK_SHIFT, false, 0, 0, -4.9f},
-        MoveCase{"BothRotate", MK_LBUTTON | MK_RBUTTON, true, 0, 0, -5},
-        MoveCase{"BothShiftPan", MK_LBUTTON | MK_RBUTTON | MK_SHIFT, false, 0.25f, 0.1f, -5},
-        MoveCase{"NoButtonNothing", 0, false, 0, 0, -5},
-        MoveCase{"ShiftAloneNothing", MK_SHIFT, false, 0, 0, -5}),
+    ::testing::Values(MoveCase{"LeftRotates", MK_LBUTTON, true, 0, 0, -5},
+                      MoveCase{"LeftShiftPans", MK_LBUTTON | MK_SHIFT, false, 0.25f, 0.1f, -5},
+                      MoveCase{"RightZooms", MK_RBUTTON, false, 0, 0, -4.9f},
+                      MoveCase{"RightShiftStillZooms", MK_RBUTTON | MK_SHIFT, false, 0, 0, -4.9f},
+                      MoveCase{"BothRotate", MK_LBUTTON | MK_RBUTTON, true, 0, 0, -5},
+                      MoveCase{"BothShiftPan", MK_LBUTTON | MK_RBUTTON | MK_SHIFT, false, 0.25f,
+                               0.1f, -5},
+                      MoveCase{"NoButtonNothing", 0, false, 0, 0, -5},
+                      MoveCase{"ShiftAloneNothing", MK_SHIFT, false, 0, 0, -5}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 // Shift pressed halfway: the pan steps leave the increment of the last
 // rotate step, and the release arms it.
-TEST_F(PointerTest, ShiftHalfwayPansAndKeepsTheLastRotateStep)
-{
+TEST_F(PointerTest, ShiftHalfwayPansAndKeepsTheLastRotateStep) {
     view.OnLButtonDown(MK_LBUTTON, 100, 100);
     view.OnMouseMove(MK_LBUTTON, 150, 100);
     view.OnMouseMove(MK_LBUTTON, 200, 130);
@@ -144,8 +136,7 @@ TEST_F(PointerTest, ShiftHalfwayPansAndKeepsTheLastRotateStep)
     EXPECT_EQ(host.Frames(), 6);
 }
 
-TEST_F(PointerTest, ClickWithoutMoveArmsASpinThatTurnsNothing)
-{
+TEST_F(PointerTest, ClickWithoutMoveArmsASpinThatTurnsNothing) {
     view.OnLButtonDown(MK_LBUTTON, 100, 100);
     view.OnMouseMove(MK_LBUTTON, 180, 100);
     view.OnLButtonUp(0, 180, 100);
@@ -164,8 +155,7 @@ TEST_F(PointerTest, ClickWithoutMoveArmsASpinThatTurnsNothing)
     ExpectSameQuat(ball().m_qRotation, orientation);
 }
 
-TEST_F(PointerTest, TimerTurnsOnlyAfterARelease)
-{
+TEST_F(PointerTest, TimerTurnsOnlyAfterARelease) {
     view.OnLButtonDown(MK_LBUTTON, 100, 100);
     view.OnMouseMove(MK_LBUTTON, 120, 100);
     host.calls.clear();
