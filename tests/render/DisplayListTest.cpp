@@ -91,29 +91,37 @@ TEST_F(RenderTest, RenderModeChangeRebuildsEveryList) {
     EXPECT_EQ(PixelAt(host.ReadImage(), kMiddle, kMiddle), kColors[1]);
 }
 
-TEST_F(RenderTest, EachPaletteLayerShowsOnThePolygonsThatNameIt) {
+// Each polygon shows the layer it names; within one list the layer is
+// uploaded again wherever it changes (0, 0, 1, 0).
+struct LayerRowCase {
+    const char* name;
+    std::vector<int> layers;
+    std::vector<Rgb> colours;
+};
+
+void PrintTo(const LayerRowCase& c, std::ostream* out) { *out << c.name; }
+
+class LayerRowTest : public RenderTest, public ::testing::WithParamInterface<LayerRowCase> {};
+
+TEST_P(LayerRowTest, EachPolygonShowsItsLayer) {
     fixtures::ObjectData object;
-    const std::vector<int> middles = AddTexturedRow(object, {0, 1, 2});
+    const std::vector<int> middles = AddTexturedRow(object, GetParam().layers);
     ShowObjects({object}, {ThreeLayerImage()});
     Shaded();
     const QImage image = host.ReadImage();
-    EXPECT_EQ(PixelAt(image, middles[0], kMiddle), kTexelRed);
-    EXPECT_EQ(PixelAt(image, middles[1], kMiddle), kTexelGreen);
-    EXPECT_EQ(PixelAt(image, middles[2], kMiddle), kTexelBlue);
+    for (size_t i = 0; i < middles.size(); ++i) {
+        EXPECT_EQ(PixelAt(image, middles[i], kMiddle), GetParam().colours[i]) << "polygon " << i;
+    }
 }
 
-// Layers 0, 0, 1, 0: the layer is uploaded again wherever it changes.
-TEST_F(RenderTest, LayerChangesWithinOneList) {
-    fixtures::ObjectData object;
-    const std::vector<int> middles = AddTexturedRow(object, {0, 0, 1, 0});
-    ShowObjects({object}, {ThreeLayerImage()});
-    Shaded();
-    const QImage image = host.ReadImage();
-    EXPECT_EQ(PixelAt(image, middles[0], kMiddle), kTexelRed);
-    EXPECT_EQ(PixelAt(image, middles[1], kMiddle), kTexelRed);
-    EXPECT_EQ(PixelAt(image, middles[2], kMiddle), kTexelGreen);
-    EXPECT_EQ(PixelAt(image, middles[3], kMiddle), kTexelRed);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Layers, LayerRowTest,
+    ::testing::Values(
+        LayerRowCase{"EachPaletteLayer", {0, 1, 2}, {kTexelRed, kTexelGreen, kTexelBlue}},
+        LayerRowCase{"LayerChangesWithinOneList",
+                     {0, 0, 1, 0},
+                     {kTexelRed, kTexelRed, kTexelGreen, kTexelRed}}),
+    [](const ::testing::TestParamInfo<LayerRowCase>& info) { return info.param.name; });
 
 // Each list uploads its own first layer: showing B after C still shows B's.
 TEST_F(RenderTest, ListsDoNotRelyOnAnotherListsTexture) {

@@ -48,6 +48,18 @@ void ExpectMatrixNear(const std::array<float, 16>& actual, const std::array<floa
     }
 }
 
+// The texture filters (both the same), the shade model and line smoothing.
+void ExpectRenderState(GLint filter, GLint shadeModel, bool lineSmooth) {
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+    EXPECT_EQ(value, filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, filter);
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(value, shadeModel);
+    EXPECT_EQ(glIsEnabled(GL_LINE_SMOOTH) == GL_TRUE, lineSmooth);
+}
+
 std::array<int, 4> CurrentViewport() {
     std::array<int, 4> v{};
     glGetIntegerv(GL_VIEWPORT, v.data());
@@ -232,23 +244,10 @@ TEST_F(RenderTest, SettingsRebuildTheListsInTheNextFrame) {
     ConfirmSettings(0, 1, 1);
     EXPECT_EQ(doc.m_bListsBuilt, 1);
 
-    GLint value = 0;
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
-    EXPECT_EQ(value, GL_LINEAR);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-    EXPECT_EQ(value, GL_LINEAR);
-    glGetIntegerv(GL_SHADE_MODEL, &value);
-    EXPECT_EQ(value, GL_FLAT);
-    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    ExpectRenderState(GL_LINEAR, GL_FLAT, true);
 
     ConfirmSettings(0, 0, 0);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
-    EXPECT_EQ(value, GL_NEAREST);
-    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-    EXPECT_EQ(value, GL_NEAREST);
-    glGetIntegerv(GL_SHADE_MODEL, &value);
-    EXPECT_EQ(value, GL_SMOOTH);
-    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    ExpectRenderState(GL_NEAREST, GL_SMOOTH, false);
 }
 
 TEST_F(RenderTest, ProjectionFollowsTheWindowsShape) {
