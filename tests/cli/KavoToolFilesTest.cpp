@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct InputCase {
     bool unprivileged;  // run as nobody when the test runs as root
     std::string err;    // {IN} stands for the input's path
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 class InputRefusalTest : public ToolTest, public ::testing::WithParamInterface<InputCase> {};
 
@@ -234,6 +237,8 @@ struct OutputCase {
     int status;
     std::string err;
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 // What a run left behind.
 struct Outcome {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,8 @@ struct UsageCase {
     std::vector<std::string> args;  // FILE and OUT stand for the squares and out.png
     std::string reason;             // the line before the usage line
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.reason; }
 
 class RenderUsageTest : public RenderToolTest, public ::testing::WithParamInterface<UsageCase> {};
 
