@@ -44,7 +44,6 @@ public:
     bool Read(const ToolCommand& command, const Arguments& args, std::string* error);
 
     const std::vector<std::string>& Operands() const { return m_operands; }
-    bool Has(const std::string& option) const { return Value(option) != nullptr; }
     const std::string* Value(const std::string& option) const;  // null when not given
     // Every option in order with its value ("" for a flag).
     const std::vector<std::pair<std::string, std::string>>& Options() const { return m_options; }
