@@ -5,8 +5,10 @@
 
 #include "Commands.h"
 #include "ExpandedFile.h"
+#include "InputFile.h"
 #include "JsonWriter.h"
 #include "ToolDocument.h"
+#include "ToolError.h"
 
 namespace {
 
@@ -95,14 +97,13 @@ void WriteObject(CJsonWriter& json, const MODELOBJECT& object) {
     json.EndObject();
 }
 
-}  // namespace
-
-int RunDump(const Arguments& args) {
-    if (args.size() != 1) return kExitUsage;
+int RunDump(const CCommandLine& line) {
+    const std::string& path = line.Operands()[0];
+    if (!CheckInput(path)) return kExitFailed;
     CToolDocument document;
-    if (!document.Load(args[0])) return kExitFailed;
-    const std::optional<std::vector<unsigned char>> data = ExpandFile(args[0], true);
-    if (!data) return ToolError(args[0] + " changed while it was read");
+    if (!document.Load(path)) return kExitFailed;
+    const std::optional<std::vector<unsigned char>> data = ExpandFile(path, true);
+    if (!data) return ToolError(path, "changed while it was read");
 
     const MODELSET& set = document.Set();
     CJsonWriter json;
@@ -136,9 +137,12 @@ int RunDump(const Arguments& args) {
     json.EndObject();
 
     const std::string text = json.Text() + "\n";
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-        std::fflush(stdout) != 0) {
-        return ToolError("cannot write standard output");
-    }
+    std::fwrite(text.data(), 1, text.size(), stdout);  // main checks standard output
     return kExitOk;
 }
+
+}  // namespace
+
+const ToolCommand kDumpCommand = {
+    "dump", "FILE", "the model set as JSON on standard output", {}, {"FILE"}, "", RunDump,
+};

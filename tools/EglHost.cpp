@@ -137,6 +137,7 @@ void CEglHost::AnswerSettingsDialog(const CSettingsDlg& values) {
 // GL's rows start at the bottom.
 QImage CEglHost::ReadImage() const {
     QImage image(m_nWidth, m_nHeight, QImage::Format_RGBX8888);
+    if (image.isNull()) return image;  // no memory for it
     std::vector<unsigned char> pixels(static_cast<size_t>(m_nWidth) * m_nHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -42,7 +42,8 @@ public:
     int RunDataInfoDialog(CDataInfoDlg& dialog) override;
     void AnswerSettingsDialog(const CSettingsDlg& values);
 
-    // The picture drawn so far, top row first, as 24-bit RGB.
+    // The picture drawn so far, top row first, as 24-bit RGB; a null image
+    // when there is no memory for it.
     QImage ReadImage() const;
 
 private:

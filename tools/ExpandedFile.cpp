@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "HeadlessDocHost.h"
 #include "doc/LzsFile.h"
@@ -23,8 +24,9 @@ std::optional<std::vector<unsigned char>> ExpandFile(const std::string& path, bo
     if (quiet) SetMessageSink(std::move(shown));
     if (!expansion.data) return std::nullopt;
 
-    std::vector<unsigned char> data(expansion.data, expansion.data + expansion.size);
-    std::free(expansion.data);
+    // Freed also when the copy cannot be had.
+    const std::unique_ptr<unsigned char, void (*)(void*)> expanded(expansion.data, std::free);
+    std::vector<unsigned char> data(expanded.get(), expanded.get() + expansion.size);
     host.EndWaitCursor();
     return data;
 }

@@ -1,6 +1,7 @@
-// info: the Data information figures, then a summary of the file's layout
-// and the polygons that name vertices or palettes that do not exist.
-#include <charconv>
+// info: for each file the Data information figures, then a summary of the
+// file's layout and the polygons that name vertices or palettes that do not
+// exist.
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,41 +9,13 @@
 
 #include "Commands.h"
 #include "ExpandedFile.h"
+#include "InputFile.h"
 #include "LayoutSummary.h"
 #include "ToolDocument.h"
+#include "ToolError.h"
 #include "interaction/DataInfoDlg.h"
 
 namespace {
-
-struct InfoArguments {
-    std::string file;
-    int model = 0;
-};
-
-std::optional<InfoArguments> ParseArguments(const Arguments& args) {
-    InfoArguments parsed;
-    bool haveFile = false;
-    bool haveModel = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--model" && !haveModel && i + 1 < args.size()) {
-            const std::string& number = args[++i];
-            const char* end = number.data() + number.size();
-            const std::from_chars_result result = std::from_chars(number.data(), end, parsed.model);
-            if (number.empty() || result.ec != std::errc() || result.ptr != end ||
-                parsed.model < 0) {
-                return std::nullopt;
-            }
-            haveModel = true;
-        } else if (!haveFile && (args[i].empty() || args[i][0] != '-')) {
-            parsed.file = args[i];
-            haveFile = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!haveFile) return std::nullopt;
-    return parsed;
-}
 
 void PrintFigures(const CKavoDoc& doc, int model) {
     const CDataInfoDlg figures = MakeDataInfo(*doc.m_pModelSet, doc.m_strFileName, model);
@@ -99,29 +72,26 @@ void CheckPolygons(const MODELSET& set, std::vector<std::string>& warnings) {
     }
 }
 
-}  // namespace
-
-int RunInfo(const Arguments& args) {
-    const std::optional<InfoArguments> parsed = ParseArguments(args);
-    if (!parsed) return kExitUsage;
-
+// One file's block. False when the file did not load, or has no such model.
+bool ShowFile(const std::string& path, int model) {
+    if (!CheckInput(path)) return false;
     CToolDocument document;
-    const bool loaded = document.Load(parsed->file);
+    const bool loaded = document.Load(path);
     const CKavoDoc& doc = document.Doc();
-    if (loaded && static_cast<uint32_t>(parsed->model) >= doc.m_pModelSet->nObjects) {
-        std::fprintf(stderr, "kavo-tool: no model %d: %s has %u objects\n", parsed->model,
-                     doc.m_strFileName.c_str(), doc.m_pModelSet->nObjects);
-        return kExitUsage;
+    if (loaded && static_cast<uint32_t>(model) >= doc.m_pModelSet->nObjects) {
+        ToolError(path, "no model " + std::to_string(model) + " (the file has " +
+                            ObjectCount(doc.m_pModelSet->nObjects) + ")");
+        return false;
     }
     if (loaded) {
-        PrintFigures(doc, parsed->model);
+        PrintFigures(doc, model);
         std::printf("\n");
     }
 
     // The layout as far as it can be followed, also when the parser refused it.
-    const std::optional<std::vector<unsigned char>> data = ExpandFile(parsed->file, true);
+    const std::optional<std::vector<unsigned char>> data = ExpandFile(path, true);
     if (data) {
-        const uint64_t length = FileLength(parsed->file);
+        const uint64_t length = FileLength(path);
         std::printf("Container: %llu bytes, payload %llu bytes\n",
                     static_cast<unsigned long long>(length),
                     static_cast<unsigned long long>(length - 4));
@@ -149,6 +119,34 @@ int RunInfo(const Arguments& args) {
                 std::printf("  %s\n", warning.c_str());
         }
     }
-    if (std::fflush(stdout) != 0) return ToolError("cannot write standard output");
-    return loaded ? kExitOk : kExitFailed;
+    return loaded;
 }
+
+// Several files: each block headed by "==> FILE <==", an empty line between
+// blocks. A file that fails does not stop the others.
+int RunInfo(const CCommandLine& line) {
+    int model = 0;
+    if (!ReadNumberOption(line, "--model", 0, INT_MAX, model)) return kExitUsage;
+    const std::vector<std::string>& files = line.Operands();
+    bool allShown = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files.size() > 1) std::printf("%s==> %s <==\n", i == 0 ? "" : "\n", files[i].c_str());
+        // What is written so far comes before this file's messages on standard error.
+        std::fflush(stdout);
+        if (!ShowFile(files[i], model)) allShown = false;
+    }
+    return allShown ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+const ToolCommand kInfoCommand = {
+    "info",
+    "[--model N] FILE...",
+    "the Data information figures and a summary of each file's layout",
+    {{"--model", "N", "the model whose polygons \"Current polygon count\" counts, from 0"}},
+    {"FILE..."},
+    "With several files each one's block is headed by \"==> FILE <==\"; a file that\n"
+    "fails is reported and the others go on, and the exit status is then 1.",
+    RunInfo,
+};

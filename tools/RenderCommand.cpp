@@ -1,8 +1,6 @@
 // render: one frame of a file drawn by the viewer's own view, as PNG;
 // thumbnail: a small shaded picture of a file's first model.
 #include <QImage>
-#include <QString>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,10 @@
 #include "Commands.h"
 #include "EglHost.h"
 #include "HeadlessDocHost.h"
+#include "InputFile.h"
+#include "OutputFiles.h"
+#include "ToolDocument.h"
+#include "ToolError.h"
 #include "doc/KavoDoc.h"
 #include "interaction/SettingsDlg.h"
 #include "platform/CommandIds.h"
@@ -47,23 +49,22 @@ struct RenderOptions {
     std::vector<Drag> drags;
 };
 
-bool ParseInt(const std::string& text, long low, long high, int& value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-    value = static_cast<int>(parsed);
-    return true;
+constexpr long kMaxDragCoordinate = INT_MAX / 2;
+
+bool ParseSide(const std::string& text, int& side) { return ParseNumber(text, 1, kMaxSide, side); }
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool ParseSide(const std::string& text, int& side) { return ParseInt(text, 1, kMaxSide, side); }
-
-// "WxH".
-bool ParseSize(const std::string& text, int& width, int& height) {
+// "WxH"; the reason when it is not.
+std::string ParseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
-    return x != std::string::npos && ParseSide(text.substr(0, x), width) &&
-           ParseSide(text.substr(x + 1), height);
+    if (x == std::string::npos || !IsDigits(text.substr(0, x)) || !IsDigits(text.substr(x + 1)))
+        return "not WxH, as in 640x480";
+    if (!ParseSide(text.substr(0, x), width) || !ParseSide(text.substr(x + 1), height))
+        return "width and height must be 1 to " + std::to_string(kMaxSide);
+    return "";
 }
 
 // "RRGGBB" to the program's 0x00BBGGRR.
@@ -82,12 +83,43 @@ bool ParseDrag(const std::string& text, DragKind kind, Drag& drag) {
     for (int k = 0; k < 4; ++k) {
         const size_t comma = k < 3 ? text.find(',', start) : text.size();
         if (comma == std::string::npos ||
-            !ParseInt(text.substr(start, comma - start), INT_MIN / 2, INT_MAX / 2, values[k]))
+            !ParseNumber(text.substr(start, comma - start), -kMaxDragCoordinate - 1,
+                         kMaxDragCoordinate, values[k]))
             return false;
         start = comma + 1;
     }
     drag = Drag{kind, values[0], values[1], values[2], values[3]};
     return true;
+}
+
+// Takes one option of render into options; the reason when its value is wrong.
+std::string ReadOption(const std::string& name, const std::string& value, RenderOptions& options) {
+    if (name == "-o") {
+        options.out = value;
+    } else if (name == "--model") {
+        if (!ParseNumber(value, 0, INT_MAX, options.model))
+            return "not a number from 0 to " + std::to_string(INT_MAX);
+    } else if (name == "--size") {
+        return ParseSize(value, options.width, options.height);
+    } else if (name == "--background") {
+        uint32_t color = 0;
+        if (!ParseColor(value, color)) return "not RRGGBB, six hexadecimal digits";
+        options.background = color;
+    } else if (name == "--drag" || name == "--pan" || name == "--zoom") {
+        const DragKind kind = name == "--drag"  ? DragKind::Rotate
+                              : name == "--pan" ? DragKind::Pan
+                                                : DragKind::Zoom;
+        Drag drag{};
+        if (!ParseDrag(value, kind, drag))
+            return "not X0,Y0,X1,Y1, four numbers from " + std::to_string(-kMaxDragCoordinate - 1) +
+                   " to " + std::to_string(kMaxDragCoordinate);
+        options.drags.push_back(drag);
+    } else {
+        options.shaded |= name == "--shaded";
+        options.flat |= name == "--flat";
+        options.linear |= name == "--linear";
+    }
+    return "";
 }
 
 void PerformDrag(CKavoView& view, const Drag& drag) {
@@ -112,8 +144,12 @@ void PerformDrag(CKavoView& view, const Drag& drag) {
 
 // The viewer's sequence: window created and sized, document opened, first
 // update, then the user's commands, settings and drags, then one frame. A
-// file that does not load shows the colour cube and counts as a failure.
+// file that does not load (or is refused before it is opened) shows the
+// colour cube and counts as a failure.
 int Render(const RenderOptions& options) {
+    if (IsOutputTheInput(options.file, options.out)) return kExitFailed;
+    const bool readable = CheckInput(options.file).has_value();
+
     CHeadlessDocHost docHost;
     CKavoDoc doc(docHost);
     CEglHost host(options.width, options.height);
@@ -122,12 +158,11 @@ int Render(const RenderOptions& options) {
     view.OnCreate();
     if (!host.HasCurrentContext()) return ToolError("no OpenGL context for drawing");
     view.OnSize(options.width, options.height);
-    doc.OnOpenDocument(options.file);
+    if (readable) doc.OnOpenDocument(options.file);
     if (doc.m_bModelLoaded && static_cast<uint32_t>(options.model) >= doc.m_pModelSet->nObjects) {
-        std::fprintf(stderr, "kavo-tool: no model %d: %s has %u objects\n", options.model,
-                     doc.m_strFileName.c_str(), doc.m_pModelSet->nObjects);
         view.OnDestroy();
-        return kExitUsage;
+        return UsageError("--model " + std::to_string(options.model) + ": " + options.file +
+                          " has " + ObjectCount(doc.m_pModelSet->nObjects));
     }
     view.OnInitialUpdate();
 
@@ -148,68 +183,30 @@ int Render(const RenderOptions& options) {
     const QImage image = host.ReadImage();
     view.OnDestroy();
 
-    if (!image.save(QString::fromStdString(options.out), "PNG"))
-        return ToolError("cannot write " + options.out);
+    if (image.isNull()) return ToolError("out of memory");
+    if (!WritePng(options.out, image)) return kExitFailed;
     return doc.m_bModelLoaded ? kExitOk : kExitFailed;
 }
 
-}  // namespace
-
-int RunRender(const Arguments& args) {
+int RunRender(const CCommandLine& line) {
     RenderOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        bool ok = true;
-        if (arg == "--shaded") {
-            options.shaded = true;
-        } else if (arg == "--flat") {
-            options.flat = true;
-        } else if (arg == "--linear") {
-            options.linear = true;
-        } else if (!hasValue && (arg == "-o" || arg.rfind("--", 0) == 0)) {
-            ok = false;
-        } else if (arg == "-o") {
-            options.out = args[++i];
-        } else if (arg == "--model") {
-            ok = ParseInt(args[++i], 0, INT_MAX, options.model);
-        } else if (arg == "--size") {
-            ok = ParseSize(args[++i], options.width, options.height);
-        } else if (arg == "--background") {
-            uint32_t color = 0;
-            ok = ParseColor(args[++i], color);
-            options.background = color;
-        } else if (arg == "--drag" || arg == "--pan" || arg == "--zoom") {
-            const DragKind kind = arg == "--drag"  ? DragKind::Rotate
-                                  : arg == "--pan" ? DragKind::Pan
-                                                   : DragKind::Zoom;
-            Drag drag{};
-            ok = ParseDrag(args[++i], kind, drag);
-            options.drags.push_back(drag);
-        } else if (arg.rfind("-", 0) == 0 || !options.file.empty()) {
-            ok = false;
-        } else {
-            options.file = arg;
-        }
-        if (!ok) return kExitUsage;
+    options.file = line.Operands()[0];
+    for (const auto& [name, value] : line.Options()) {
+        const std::string reason = ReadOption(name, value, options);
+        if (!reason.empty()) return UsageError(name + " " + value + ": " + reason);
     }
-    if (options.file.empty() || options.out.empty()) return kExitUsage;
+    if (options.out.empty()) return UsageError("missing -o OUT.png");
     return Render(options);
 }
 
 // Shaded, square, and turned a little by a fixed drag towards the lower right
 // so that the model is not seen straight from the front.
-int RunThumbnail(const Arguments& args) {
+int RunThumbnail(const CCommandLine& line) {
     RenderOptions options;
     options.width = kDefaultThumbnailSide;
-    size_t i = 0;
-    if (args.size() >= 2 && args[0] == "-s") {
-        if (!ParseSide(args[1], options.width)) return kExitUsage;
-        i = 2;
-    }
-    if (args.size() != i + 2) return kExitUsage;
-    options.file = args[i];
-    options.out = args[i + 1];
+    if (!ReadNumberOption(line, "-s", 1, kMaxSide, options.width)) return kExitUsage;
+    options.file = line.Operands()[0];
+    options.out = line.Operands()[1];
     options.height = options.width;
     options.shaded = true;
     const int centre = options.width / 2;
@@ -217,3 +214,41 @@ int RunThumbnail(const Arguments& args) {
                                  centre + options.width / 16});
     return Render(options);
 }
+
+}  // namespace
+
+const ToolCommand kRenderCommand = {
+    "render",
+    "FILE -o OUT.png [--model N] [--shaded] [--size WxH] [--background RRGGBB] [--flat] "
+    "[--linear] [--drag X0,Y0,X1,Y1]... [--pan X0,Y0,X1,Y1]... [--zoom X0,Y0,X1,Y1]...",
+    "one frame of FILE as the viewer draws it, as a PNG file",
+    {
+        {"-o", "OUT.png", "the PNG file to write (required)"},
+        {"--model", "N", "the model to show, from 0 (default 0)"},
+        {"--shaded", nullptr, "shaded drawing instead of the wireframe"},
+        {"--size", "WxH",
+         "the picture's width and height, each 1 to 4096 pixels (default 320x240)"},
+        {"--background", "RRGGBB", "the background of shaded drawing (default 000000)"},
+        {"--flat", nullptr, "flat shading, as in the Settings dialog"},
+        {"--linear", nullptr, "linear texture filtering, as in the Settings dialog"},
+        {"--drag", "X0,Y0,X1,Y1", "turn the model: a left-button drag in window pixels"},
+        {"--pan", "X0,Y0,X1,Y1", "move the model: the same drag with Shift held"},
+        {"--zoom", "X0,Y0,X1,Y1", "bring the model nearer or farther: a right-button drag"},
+    },
+    {"FILE"},
+    "Each --drag, --pan and --zoom is one press, one pointer move and a release, in\n"
+    "the order given. A file that does not load is drawn as the viewer's placeholder\n"
+    "cube, written to OUT.png all the same, and the exit status is 1.",
+    RunRender,
+};
+
+const ToolCommand kThumbnailCommand = {
+    "thumbnail",
+    "[-s SIZE] FILE OUT.png",
+    "a shaded square picture of FILE's first model, turned a little, as a PNG file",
+    {{"-s", "SIZE", "the picture's side, 1 to 4096 pixels (default 256)"}},
+    {"FILE", "OUT.png"},
+    "This is what the installed thumbnailer entry runs for file managers. A file\n"
+    "that does not load is drawn as the placeholder cube; the exit status is then 1.",
+    RunThumbnail,
+};

@@ -1,6 +1,7 @@
 // The viewer's document with a headless host, for one load of one file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "HeadlessDocHost.h"
@@ -22,3 +23,8 @@ private:
     CHeadlessDocHost m_host;
     CKavoDoc m_doc{m_host};
 };
+
+// "1 object", "2 objects".
+inline std::string ObjectCount(uint32_t count) {
+    return std::to_string(count) + (count == 1 ? " object" : " objects");
+}

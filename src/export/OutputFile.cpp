@@ -16,13 +16,6 @@ QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 
 QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
 
-// A character device, a pipe or a socket: no temporary file can stand in for it.
-bool IsDevice(const QString& path) {
-    struct stat status {};
-    if (::stat(NativePath(path).constData(), &status) != 0) return false;
-    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
 // Writes everything to fd, retrying short writes; the error number, or 0.
 int WriteAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
@@ -55,7 +48,19 @@ bool WriteDevice(const QString& path, const char* data, qint64 size, QString* re
 }  // namespace
 
 bool WriteWholeFile(const QString& path, const char* data, qint64 size, QString* reason) {
-    if (IsDevice(path)) return WriteDevice(path, data, size, reason);
+    struct stat status {};
+    if (::stat(NativePath(path).constData(), &status) == 0) {
+        // A character device, a pipe or a socket: no temporary file can stand in for it.
+        if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            return WriteDevice(path, data, size, reason);
+        // QSaveFile refuses these two in words of its own: the system's reason instead.
+        int error = S_ISDIR(status.st_mode) ? EISDIR : 0;
+        if (error == 0 && ::access(NativePath(path).constData(), W_OK) != 0) error = errno;
+        if (error != 0) {
+            *reason = SystemReason(error);
+            return false;
+        }
+    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -79,7 +84,8 @@ bool WriteWholeFile(const QString& path, const char* data, qint64 size, QString*
 }
 
 bool IsSameFile(const QString& input, const QString& output) {
-    struct stat in {}, out {};
+    struct stat in {
+    }, out{};
     if (::stat(NativePath(input).constData(), &in) == 0 &&
         ::stat(NativePath(output).constData(), &out) == 0) {
         return in.st_dev == out.st_dev && in.st_ino == out.st_ino;

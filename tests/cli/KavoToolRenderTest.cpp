@@ -6,12 +6,12 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "ToolFixture.h"
 #include "ToolProcess.h"
-#include "lzs/LzsEncoder.h"
 #include "support/ModelDataBuilder.h"
 
 namespace {
@@ -35,36 +35,20 @@ ModelData TwoSquares() {
     return model;
 }
 
-std::vector<unsigned char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>());
-}
-
 QColor PixelOf(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
-class RenderToolTest : public ::testing::Test {
+const std::string kRenderUsage =
+    "usage: kavo-tool render FILE -o OUT.png [--model N] [--shaded] [--size WxH] "
+    "[--background RRGGBB] [--flat] [--linear] [--drag X0,Y0,X1,Y1]... [--pan X0,Y0,X1,Y1]... "
+    "[--zoom X0,Y0,X1,Y1]...\n";
+
+class RenderToolTest : public ToolTest {
 protected:
     void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string("kavo_render_cli_") + test->test_suite_name() + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        m_dir = fs::temp_directory_path() / name;
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        const std::vector<unsigned char> data = BuildModelData(TwoSquares());
-        const std::vector<unsigned char> file = MakeLzsFile(data.data(), data.size());
-        std::ofstream(Path("SQUARES.LZS"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()),
-                   static_cast<std::streamsize>(file.size()));
+        ToolTest::SetUp();
+        WriteModel("SQUARES.LZS", TwoSquares());
         std::ofstream(Path("TEXT.LZS")) << "not a model file";
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // FILE and OUT in an argument list stand for the squares and out.png.
     std::string Substitute(const std::string& arg) const {
@@ -82,8 +66,6 @@ protected:
         EXPECT_EQ(result.err, "");
         return QImage(QString::fromStdString(Path(out)));
     }
-
-    fs::path m_dir;
 };
 
 }  // namespace
@@ -128,8 +110,8 @@ TEST_F(RenderToolTest, ModelBeyondTheLastIsAUsageError) {
     const ProcessResult result =
         RunTool({"render", Path("SQUARES.LZS"), "-o", Path("out.png"), "--model", "2"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.rfind("kavo-tool: no model 2: SQUARES.LZS has 2 objects\n", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err,
+              "kavo-tool: --model 2: " + Path("SQUARES.LZS") + " has 2 objects\n" + kRenderUsage);
     EXPECT_FALSE(fs::exists(Path("out.png")));
 }
 
@@ -179,42 +161,54 @@ TEST_F(RenderToolTest, MissingFileDrawsTheCube) {
     EXPECT_TRUE(fs::exists(Path("cube.png")));
 }
 
-TEST_F(RenderToolTest, UnwritableOutputFails) {
-    const ProcessResult result =
-        RunTool({"render", Path("SQUARES.LZS"), "-o", Path("no/such/dir/out.png")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("kavo-tool: cannot write"), std::string::npos) << result.err;
-}
+struct UsageCase {
+    std::vector<std::string> args;  // FILE and OUT stand for the squares and out.png
+    std::string reason;             // the line before the usage line
+};
 
-class RenderUsageTest : public RenderToolTest,
-                        public ::testing::WithParamInterface<std::vector<std::string>> {};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.reason; }
 
-TEST_P(RenderUsageTest, ExitsWithUsage) {
+class RenderUsageTest : public RenderToolTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(RenderUsageTest, SaysWhatIsWrongAndExitsWithUsage) {
     std::vector<std::string> args = {"render"};
-    for (const std::string& arg : GetParam()) args.push_back(Substitute(arg));
+    for (const std::string& arg : GetParam().args) args.push_back(Substitute(arg));
     const ProcessResult result = RunTool(args);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.rfind("usage: kavo-tool render FILE -o OUT.png", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "kavo-tool: " + GetParam().reason + "\n" + kRenderUsage);
     EXPECT_FALSE(fs::exists(Path("out.png")));
 }
 
+const std::string kNotADrag = ": not X0,Y0,X1,Y1, four numbers from -1073741824 to 1073741823";
+
 INSTANTIATE_TEST_SUITE_P(
     Arguments, RenderUsageTest,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"FILE"},
-                      std::vector<std::string>{"-o", "OUT"}, std::vector<std::string>{"FILE", "-o"},
-                      std::vector<std::string>{"FILE", "FILE", "-o", "OUT"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--size", "0x100"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--size", "100"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--size", "5000x100"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--model", "-1"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--model", "x"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--background", "12345"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--background", "12345G"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--drag", "1,2,3"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--pan", "1,2,3,4,5"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--zoom"},
-                      std::vector<std::string>{"FILE", "-o", "OUT", "--wire"}));
-
+    ::testing::Values(
+        UsageCase{{}, "missing FILE"}, UsageCase{{"FILE"}, "missing -o OUT.png"},
+        UsageCase{{"-o", "OUT"}, "missing FILE"}, UsageCase{{"FILE", "-o"}, "-o: missing OUT.png"},
+        UsageCase{{"FILE", "SECOND", "-o", "OUT"}, "extra argument SECOND"},
+        UsageCase{{"FILE", "-o", "OUT", "--size", "0x100"},
+                  "--size 0x100: width and height must be 1 to 4096"},
+        UsageCase{{"FILE", "-o", "OUT", "--size", "100000x100000"},
+                  "--size 100000x100000: width and height must be 1 to 4096"},
+        UsageCase{{"FILE", "-o", "OUT", "--size", "5000x100"},
+                  "--size 5000x100: width and height must be 1 to 4096"},
+        UsageCase{{"FILE", "-o", "OUT", "--size", "100"}, "--size 100: not WxH, as in 640x480"},
+        UsageCase{{"FILE", "-o", "OUT", "--size", "-5x5"}, "--size -5x5: not WxH, as in 640x480"},
+        UsageCase{{"FILE", "-o", "OUT", "--model", "-1"},
+                  "--model -1: not a number from 0 to 2147483647"},
+        UsageCase{{"FILE", "-o", "OUT", "--model", "x"},
+                  "--model x: not a number from 0 to 2147483647"},
+        UsageCase{{"FILE", "-o", "OUT", "--background", "12345"},
+                  "--background 12345: not RRGGBB, six hexadecimal digits"},
+        UsageCase{{"FILE", "-o", "OUT", "--background", "12345G"},
+                  "--background 12345G: not RRGGBB, six hexadecimal digits"},
+        UsageCase{{"FILE", "-o", "OUT", "--drag", "1,2,3"}, "--drag 1,2,3" + kNotADrag},
+        UsageCase{{"FILE", "-o", "OUT", "--pan", "1,2,3,4,5"}, "--pan 1,2,3,4,5" + kNotADrag},
+        UsageCase{{"FILE", "-o", "OUT", "--zoom", "0,0,0,1073741824"},
+                  "--zoom 0,0,0,1073741824" + kNotADrag},
+        UsageCase{{"FILE", "-o", "OUT", "--zoom"}, "--zoom: missing X0,Y0,X1,Y1"},
+        UsageCase{{"FILE", "-o", "OUT", "--wire"}, "--wire: unknown option"}));
 TEST_F(RenderToolTest, ThumbnailIsAShadedTurnedSquarePicture) {
     ProcessResult result = RunTool({"thumbnail", Path("SQUARES.LZS"), Path("thumb.png")});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -239,22 +233,25 @@ TEST_F(RenderToolTest, ThumbnailOfAFileThatDoesNotLoad) {
 }
 
 class ThumbnailUsageTest : public RenderToolTest,
-                           public ::testing::WithParamInterface<std::vector<std::string>> {};
+                           public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(ThumbnailUsageTest, ExitsWithUsage) {
+TEST_P(ThumbnailUsageTest, SaysWhatIsWrongAndExitsWithUsage) {
     std::vector<std::string> args = {"thumbnail"};
-    for (const std::string& arg : GetParam()) args.push_back(Substitute(arg));
+    for (const std::string& arg : GetParam().args) args.push_back(Substitute(arg));
     const ProcessResult result = RunTool(args);
     EXPECT_EQ(result.status, 2);
     EXPECT_FALSE(fs::exists(Path("out.png")));
-    EXPECT_EQ(result.err.rfind("usage: kavo-tool thumbnail [-s SIZE] FILE OUT.png", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err, "kavo-tool: " + GetParam().reason +
+                              "\nusage: kavo-tool thumbnail [-s SIZE] FILE OUT.png\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, ThumbnailUsageTest,
-                         ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"FILE"},
-                                           std::vector<std::string>{"-s", "64", "FILE"},
-                                           std::vector<std::string>{"-s", "0", "FILE", "OUT"},
-                                           std::vector<std::string>{"-s", "big", "FILE", "OUT"},
-                                           std::vector<std::string>{"FILE", "OUT", "extra"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ThumbnailUsageTest,
+    ::testing::Values(
+        UsageCase{{}, "missing FILE"}, UsageCase{{"FILE"}, "missing OUT.png"},
+        UsageCase{{"-s", "64", "FILE"}, "missing OUT.png"},
+        UsageCase{{"-s", "0", "FILE", "OUT"}, "-s 0: not a number from 1 to 4096"},
+        UsageCase{{"-s", "4097", "FILE", "OUT"}, "-s 4097: not a number from 1 to 4096"},
+        UsageCase{{"-s", "big", "FILE", "OUT"}, "-s big: not a number from 1 to 4096"},
+        UsageCase{{"FILE", "OUT", "-s"}, "-s: missing SIZE"},
+        UsageCase{{"FILE", "OUT", "extra"}, "extra argument extra"}));

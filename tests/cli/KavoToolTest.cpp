@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolFixture.h"
 #include "ToolProcess.h"
 #include "lzs/LzsEncoder.h"
 #include "support/ModelDataBuilder.h"
@@ -24,95 +25,7 @@ using namespace fixtures;
 const std::string kNotLzs = "LZSファイルではありません\n";
 const std::string kLzsException = "わーお！LZS例外処理だぁ\n危険です！\n";
 
-std::vector<unsigned char> LzsFile(const std::vector<unsigned char>& data) {
-    return MakeLzsFile(data.data(), data.size());
-}
-
-std::vector<unsigned char> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>());
-}
-
-// An 8 x 2 image with two palettes: row 0 holds indices 0 to 7, row 1 8 to 15.
-// Palette 0 gives index 0 a bright magenta, so a transparent texel has a colour.
-ImageData SmallImage() {
-    ImageData image;
-    std::array<uint16_t, 16> first{}, second{};
-    for (uint16_t n = 0; n < 16; ++n) {
-        first[n] = static_cast<uint16_t>(2 * n | n << 5 | (31 - n) << 10);
-        second[n] = 0x001F;
-    }
-    first[0] = 0x7C1F;
-    second[0] = 0x03E0;
-    image.palettes = {first, second};
-    image.widthField = 2;
-    image.height = 2;
-    std::vector<uint8_t> indices;
-    for (uint8_t i = 0; i < 16; ++i) indices.push_back(i);
-    image.indexBytes = PackIndices(indices);
-    return image;
-}
-
-// One object with a polygon of each kind, and the image.
-ModelData SmallModel() {
-    ObjectData object;
-    object.vertices = {{100, -50, 0}, {0, 1, -32768}, {7, 32767, 250}};
-    object.coloredTriangles = {{{{{0, 255, 128, 0}, {1, 0, 0, 255}, {2, 1, 2, 3}}}}};
-    object.coloredQuads = {
-        {{{{2, 10, 20, 30}, {0, 40, 50, 60}, {1, 255, 255, 255}, {0, 0, 0, 0}}}}};
-    object.texturedTriangles = {{{{{0, 4, 8}, {1, 12, 16}, {2, 0, 1}}}, 1}};
-    object.texturedQuads = {{{{{1, 0, 0}, {2, 8, 0}, {0, 8, 2}, {1, 0, 2}}}, 0}};
-    ModelData model;
-    model.objects = {object};
-    model.sections = {BuildImageSection(SmallImage())};
-    return model;
-}
-
-// Two objects without an image: three coloured polygons, then one.
-ModelData ColoredModel() {
-    ObjectData first;
-    first.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}};
-    first.coloredTriangles = {{{{{0, 1, 2, 3}, {1, 4, 5, 6}, {2, 7, 8, 9}}}},
-                              {{{{1, 9, 9, 9}, {3, 9, 9, 9}, {2, 9, 9, 9}}}}};
-    first.coloredQuads = {{{{{0, 1, 1, 1}, {1, 2, 2, 2}, {3, 3, 3, 3}, {2, 4, 4, 4}}}}};
-    ObjectData second;
-    second.vertices = {{0, 0, 0}};
-    second.coloredQuads = {{{{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}}};
-    ModelData model;
-    model.objects = {first, second};
-    return model;
-}
-
-class KavoToolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("kavo_cli_") + test->test_suite_name() + "_" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        m_dir = fs::temp_directory_path() / name;
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
-        std::ofstream out(Path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return Path(name);
-    }
-
-    std::string WriteModel(const std::string& name, const ModelData& model) const {
-        return Write(name, LzsFile(BuildModelData(model)));
-    }
-
-    fs::path m_dir;
-};
+class KavoToolTest : public ToolTest {};
 
 // --- info
 
@@ -158,6 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FiguresCase{"OptionFirst",
                                   ColoredModel,
                                   {"info", "--model", "1", "FILE"},
+                                  "File name: model.LZS\nObject count: 2\nTotal polygon count: 4\n"
+                                  "Current polygon count: 1 (model 1)\nTexture data: なし\n\n"},
+                      FiguresCase{"LaterModelWins",
+                                  ColoredModel,
+                                  {"info", "--model", "0", "FILE", "--model", "1"},
+                                  "File name: model.LZS\nObject count: 2\nTotal polygon count: 4\n"
+                                  "Current polygon count: 1 (model 1)\nTexture data: なし\n\n"},
+                      FiguresCase{"FileAfterTheOptionsEnd",
+                                  ColoredModel,
+                                  {"info", "--model", "1", "--", "FILE"},
                                   "File name: model.LZS\nObject count: 2\nTotal polygon count: 4\n"
                                   "Current polygon count: 1 (model 1)\nTexture data: なし\n\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -250,8 +173,8 @@ TEST_F(KavoToolTest, InfoListsTheSectionsOfARefusedHeader) {
 // changed: the tool ends normally with 0 or 1, whatever the data. (A tool
 // built with the sanitizers reports with 99 instead of its usual 1.)
 TEST_F(KavoToolTest, InfoEndsNormallyOnDamagedData) {
-    const std::map<std::string, std::string> sanitizers = {{"ASAN_OPTIONS", "exitcode=99"},
-                                                           {"UBSAN_OPTIONS", "exitcode=99"}};
+    ProcessOptions sanitizers;
+    sanitizers.environment = {{"ASAN_OPTIONS", "exitcode=99"}, {"UBSAN_OPTIONS", "exitcode=99"}};
     const std::vector<unsigned char> data = BuildModelData(SmallModel());
     for (size_t length = 0; length < data.size(); length += 5) {
         const std::vector<unsigned char> cut(data.begin(),
@@ -398,7 +321,6 @@ struct FailureCase {
     std::string err;
 };
 
-std::vector<unsigned char> EmptyFile() { return {}; }
 std::vector<unsigned char> WrongHeader() { return {0x05, 0, 0, 0, 0x07, 'a', 'b', 'c'}; }
 std::vector<unsigned char> ShortFile() { return {0x00, 0x00, 0x00}; }
 std::vector<unsigned char> EmptyStream() { return {0, 0, 0, 0}; }
@@ -436,8 +358,7 @@ TEST_P(LoadFailureTest, EachLoadingSubcommandShowsTheMessageAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadFailureTest,
-    ::testing::Values(FailureCase{"EmptyFileIsNotLoaded", EmptyFile, ""},
-                      FailureCase{"WrongHeader", WrongHeader, kNotLzs},
+    ::testing::Values(FailureCase{"WrongHeader", WrongHeader, kNotLzs},
                       FailureCase{"ShorterThanHeader", ShortFile, kNotLzs},
                       FailureCase{"EmptyStream", EmptyStream, kLzsException},
                       FailureCase{"MoreThanThreeTimes", OverExpanding, kLzsException},
@@ -473,8 +394,9 @@ TEST_F(KavoToolTest, PaletteOverflowIsShownAndTheModelLoads) {
 }
 
 TEST_F(KavoToolTest, TooDeepTemporaryFolderIsReported) {
-    const ProcessResult result = RunTool({"info", WriteModel("small.LZS", SmallModel())},
-                                         {{"TMPDIR", "/" + std::string(130, 't')}});
+    ProcessOptions options;
+    options.environment["TMPDIR"] = "/" + std::string(130, 't');
+    const ProcessResult result = RunTool({"info", WriteModel("small.LZS", SmallModel())}, options);
     EXPECT_EQ(result.status, 0);  // the load happened, only the open counts as failed
     EXPECT_EQ(result.err, "ファイルのパスが深すぎるため、テンポラリを作成できません。\n");
 }
@@ -484,7 +406,7 @@ TEST_F(KavoToolTest, UnpackShowsTheLoadStepMessages) {
         std::vector<unsigned char> file;
         std::string err;
     } const cases[] = {{WrongHeader(), kNotLzs},
-                       {EmptyFile(), kNotLzs},
+                       {ShortFile(), kNotLzs},
                        {EmptyStream(), kLzsException},
                        {OverExpanding(), kLzsException}};
     for (const auto& c : cases) {
@@ -493,85 +415,211 @@ TEST_F(KavoToolTest, UnpackShowsTheLoadStepMessages) {
         EXPECT_EQ(result.err, c.err);
         EXPECT_FALSE(fs::exists(Path("out.bin")));
     }
-    const ProcessResult missing = RunTool({"unpack", Path("missing.LZS"), Path("out.bin")});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "ファイルオープンエラー\n");
 }
 
-TEST_F(KavoToolTest, OutputsThatCannotBeWrittenFailTheTool) {
-    const std::string model = WriteModel("small.LZS", SmallModel());
-    const std::string raw = Write("raw.bin", {1, 2, 3});
-    Write("plain-file", {0});
-    const std::string nowhere = Path("missing-folder/out");
+// --- several files
+
+// One block per file as a single file gives it, headed by its name; a file
+// that fails shows its messages and the others go on; the status is 1.
+TEST_F(KavoToolTest, InfoOfSeveralFilesShowsEachInTurn) {
+    const std::string small = WriteModel("small.LZS", SmallModel());
+    const std::string text = Write("text.LZS", WrongHeader());
+    const std::string refused = Write("refused.LZS", NoSections());
+    const std::string missing = Path("missing.LZS");
+    const std::string two = WriteModel("two.LZS", ColoredModel());
+    const std::string alone = RunTool({"info", small}).out;
+    const std::string refusedAlone = RunTool({"info", refused}).out;
+    const std::string twoAlone = RunTool({"info", two}).out;
+    ASSERT_NE(alone, "");
+    ASSERT_NE(refusedAlone, "");
+
+    const ProcessResult result = RunTool({"info", small, text, refused, missing, two});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "==> " + small + " <==\n" + alone + "\n==> " + text + " <==\n" +
+                              "\n==> " + refused + " <==\n" + refusedAlone + "\n==> " + missing +
+                              " <==\n" + "\n==> " + two + " <==\n" + twoAlone);
+    EXPECT_EQ(result.err, kNotLzs + "Offset error!\n" + missing + " が見つかりません。\n");
+
+    const ProcessResult good = RunTool({"info", small, two});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, "==> " + small + " <==\n" + alone + "\n==> " + two + " <==\n" + twoAlone);
+    EXPECT_EQ(good.err, "");
+}
+
+// --model applies to every file; one without that model is reported for
+// itself, and the others are shown.
+TEST_F(KavoToolTest, ModelOutsideTheSetFailsThatFile) {
+    const std::string small = WriteModel("small.LZS", SmallModel());
+    const std::string two = WriteModel("two.LZS", ColoredModel());
+    const ProcessResult alone = RunTool({"info", two, "--model", "2"});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.out, "");
+    EXPECT_EQ(alone.err, "kavo-tool: " + two + ": no model 2 (the file has 2 objects)\n");
+
+    const ProcessResult both = RunTool({"info", "--model", "1", small, two});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out, "==> " + small + " <==\n\n==> " + two + " <==\n" +
+                            RunTool({"info", "--model", "1", two}).out);
+    EXPECT_EQ(both.err, "kavo-tool: " + small + ": no model 1 (the file has 1 object)\n");
+}
+
+// --- usage and help
+
+const std::string kInfoUsage = "usage: kavo-tool info [--model N] FILE...\n";
+const std::string kDumpUsage = "usage: kavo-tool dump FILE\n";
+const std::string kTexturesUsage = "usage: kavo-tool textures FILE DIR\n";
+const std::string kUnpackUsage = "usage: kavo-tool unpack FILE OUT\n";
+const std::string kPackUsage = "usage: kavo-tool pack RAW OUT\n";
+const std::string kThumbnailUsage = "usage: kavo-tool thumbnail [-s SIZE] FILE OUT.png\n";
+const std::string kRenderUsage =
+    "usage: kavo-tool render FILE -o OUT.png [--model N] [--shaded] [--size WxH] "
+    "[--background RRGGBB] [--flat] [--linear] [--drag X0,Y0,X1,Y1]... [--pan X0,Y0,X1,Y1]... "
+    "[--zoom X0,Y0,X1,Y1]...\n";
+
+// The argument and what is wrong with it, then the command's usage line (the
+// overall usage, OVERALL, where no command is known); nothing is run.
+TEST_F(KavoToolTest, UsageErrorsSayWhatIsWrong) {
+    const std::string model = WriteModel("two.LZS", ColoredModel());
+    const std::string overall = RunTool({"help"}).out;
+    ASSERT_EQ(overall.rfind("usage: kavo-tool COMMAND", 0), 0u) << overall;
     const struct {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"unpack", model, nowhere}, "kavo-tool: cannot write " + nowhere + "\n"},
-        {{"pack", raw, nowhere}, "kavo-tool: cannot write " + nowhere + "\n"},
-        {{"pack", Path("missing.bin"), Path("out.LZS")},
-         "kavo-tool: cannot read " + Path("missing.bin") + "\n"},
-        {{"pack", m_dir.string(), Path("out.LZS")},
-         "kavo-tool: cannot read " + m_dir.string() + "\n"},
-        {{"unpack", model, "/dev/full"}, "kavo-tool: cannot write /dev/full\n"},
-        {{"pack", Write("empty.bin", {}), Path("out.LZS")},
-         "kavo-tool: " + Path("empty.bin") + " is empty: an LZS file holds at least one byte\n"},
-        {{"textures", model, Path("plain-file")},
-         "kavo-tool: cannot create " + Path("plain-file") + "\n"},
+        {{}, "kavo-tool: missing COMMAND\n" + overall},
+        {{"render-all"}, "kavo-tool: render-all: unknown command\n" + overall},
+        {{"--helpme"}, "kavo-tool: --helpme: unknown option\n" + overall},
+        {{"help", "frob"}, "kavo-tool: frob: unknown command\n" + overall},
+        {{"help", "info", "dump"}, "kavo-tool: extra argument dump\n" + overall},
+        {{"--version", "now"}, "kavo-tool: extra argument now\n" + overall},
+        {{"info"}, "kavo-tool: missing FILE\n" + kInfoUsage},
+        {{"info", "--model", "1", "--"}, "kavo-tool: missing FILE\n" + kInfoUsage},
+        {{"info", model, "--model"}, "kavo-tool: --model: missing N\n" + kInfoUsage},
+        {{"info", model, "--model", "x"},
+         "kavo-tool: --model x: not a number from 0 to 2147483647\n" + kInfoUsage},
+        {{"info", model, "--model", "-1"},
+         "kavo-tool: --model -1: not a number from 0 to 2147483647\n" + kInfoUsage},
+        {{"info", model, "--model", "1.5"},
+         "kavo-tool: --model 1.5: not a number from 0 to 2147483647\n" + kInfoUsage},
+        {{"info", model, "--model", "99999999999"},
+         "kavo-tool: --model 99999999999: not a number from 0 to 2147483647\n" + kInfoUsage},
+        {{"info", model, "--verbose"}, "kavo-tool: --verbose: unknown option\n" + kInfoUsage},
+        {{"dump"}, "kavo-tool: missing FILE\n" + kDumpUsage},
+        {{"dump", model, "extra"}, "kavo-tool: extra argument extra\n" + kDumpUsage},
+        {{"textures", model}, "kavo-tool: missing DIR\n" + kTexturesUsage},
+        {{"unpack", model}, "kavo-tool: missing OUT\n" + kUnpackUsage},
+        {{"pack"}, "kavo-tool: missing RAW\n" + kPackUsage},
+        {{"pack", model, Path("a"), Path("b")},
+         "kavo-tool: extra argument " + Path("b") + "\n" + kPackUsage},
+        {{"thumbnail", "-s", "0", model, Path("a")},
+         "kavo-tool: -s 0: not a number from 1 to 4096\n" + kThumbnailUsage},
+        {{"render", model}, "kavo-tool: missing -o OUT.png\n" + kRenderUsage},
+        // An unknown option, and a name that begins with "-" before "--", are
+        // refused the same way by every command.
+        {{"info", "--frobnicate", model}, "kavo-tool: --frobnicate: unknown option\n" + kInfoUsage},
+        {{"dump", "--frobnicate", model}, "kavo-tool: --frobnicate: unknown option\n" + kDumpUsage},
+        {{"textures", model, Path("d"), "--frobnicate"},
+         "kavo-tool: --frobnicate: unknown option\n" + kTexturesUsage},
+        {{"unpack", "-x", model, Path("a")}, "kavo-tool: -x: unknown option\n" + kUnpackUsage},
+        {{"pack", model, "-", Path("a")}, "kavo-tool: -: unknown option\n" + kPackUsage},
+        {{"render", model, "-o", Path("a"), "--frobnicate"},
+         "kavo-tool: --frobnicate: unknown option\n" + kRenderUsage},
+        {{"thumbnail", "--frobnicate", model, Path("a")},
+         "kavo-tool: --frobnicate: unknown option\n" + kThumbnailUsage},
+        {{"info", "-two.LZS"}, "kavo-tool: -two.LZS: unknown option\n" + kInfoUsage},
+        {{"thumbnail", model, "-out.png"},
+         "kavo-tool: -out.png: unknown option\n" + kThumbnailUsage},
     };
     for (const auto& c : cases) {
         const ProcessResult result = RunTool(c.args);
-        EXPECT_EQ(result.status, 1) << c.args[0];
-        EXPECT_EQ(result.err, c.err);
+        const std::string name = c.args.empty() ? "" : c.args[0];
+        EXPECT_EQ(result.status, 2) << name;
+        EXPECT_EQ(result.out, "") << name;
+        EXPECT_EQ(result.err, c.err) << name;
     }
+    // Nothing was written beside the model.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
 }
 
-// --- usage
-
-TEST_F(KavoToolTest, UsageErrorsExitWithTwo) {
-    const std::string model = WriteModel("two.LZS", ColoredModel());
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"render-all"},
-        {"--helpme"},
-        {"info"},
-        {"info", model, "--model"},
-        {"info", model, "--model", "x"},
-        {"info", model, "--model", "-1"},
-        {"info", model, "--model", "1", "--model", "1"},
-        {"info", model, "other.LZS"},
-        {"info", model, "--verbose"},
-        {"dump"},
-        {"dump", model, "extra"},
-        {"textures", model},
-        {"unpack", model},
-        {"pack", model, Path("a"), Path("b")},
+// After "--" every argument is a file, also one that begins with "-".
+TEST_F(KavoToolTest, FilesThatBeginWithADashFollowTheEndOfOptions) {
+    WriteModel("-m.LZS", SmallModel());
+    const std::vector<unsigned char> data = BuildModelData(SmallModel());
+    Write("-m.bin", data);
+    ProcessOptions here;
+    here.directory = m_dir.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        const char* written;
+    } cases[] = {
+        {{"info", "--", "-m.LZS"}, RunTool({"info", Path("-m.LZS")}).out, nullptr},
+        {{"dump", "--", "-m.LZS"}, RunTool({"dump", Path("-m.LZS")}).out, nullptr},
+        {{"textures", "--", "-m.LZS", "-d"}, "-d/-m_0.png\n-d/-m_1.png\n", "-d/-m_1.png"},
+        {{"unpack", "--", "-m.LZS", "-u.bin"}, "", "-u.bin"},
+        {{"pack", "--", "-m.bin", "-p.LZS"}, "", "-p.LZS"},
+        {{"render", "-o", "-r.png", "--", "-m.LZS"}, "", "-r.png"},
+        {{"thumbnail", "-s", "16", "--", "-m.LZS", "-t.png"}, "", "-t.png"},
     };
-    for (const std::vector<std::string>& args : cases) {
-        const ProcessResult result = RunTool(args);
-        EXPECT_EQ(result.status, 2) << (args.empty() ? "" : args[0]);
-        EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("usage: kavo-tool"), std::string::npos);
+    for (const auto& c : cases) {
+        const ProcessResult result = RunTool(c.args, here);
+        EXPECT_EQ(result.status, 0) << c.args[0] << result.err;
+        EXPECT_EQ(result.err, "") << c.args[0];
+        EXPECT_EQ(result.out, c.out) << c.args[0];
+        if (c.written) {
+            EXPECT_TRUE(fs::is_regular_file(Path(c.written))) << c.written;
+        }
     }
+    EXPECT_EQ(ReadBytes(Path("-u.bin")), data);
 }
 
-TEST_F(KavoToolTest, ModelOutsideTheSetIsAUsageError) {
-    const ProcessResult result =
-        RunTool({"info", WriteModel("two.LZS", ColoredModel()), "--model", "2"});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "kavo-tool: no model 2: two.LZS has 2 objects\n"
-              "usage: kavo-tool info FILE [--model N]\n");
-}
-
+// help, -h and --help: the overall usage, or with a command that command's
+// usage and options, on standard output with status 0. -h or --help anywhere
+// before "--" asks for help, whatever else is given.
 TEST_F(KavoToolTest, HelpAndVersion) {
     const ProcessResult help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* command : {"info", "dump", "textures", "unpack", "pack"}) {
+    for (const char* command :
+         {"info", "dump", "textures", "unpack", "pack", "render", "thumbnail"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+        const ProcessResult asked = RunTool({"help", command});
+        EXPECT_EQ(asked.status, 0) << command;
+        EXPECT_EQ(asked.err, "") << command;
+        EXPECT_NE(asked.out.find("\n  -h, --help "), std::string::npos) << command;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{command, "--help"},
+              {command, "-h", "--frobnicate"},
+              {command, "x", "y", "z", "--help", "--", "w"}}) {
+            const ProcessResult anywhere = RunTool(args);
+            EXPECT_EQ(anywhere.status, 0) << command;
+            EXPECT_EQ(anywhere.out, asked.out) << command;
+            EXPECT_EQ(anywhere.err, "") << command;
+        }
     }
+    EXPECT_EQ(RunTool({"help"}).out, help.out);
+    EXPECT_EQ(RunTool({"-h"}).out, help.out);
+    EXPECT_NE(help.out.find("DIR/STEM_P.png"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit status: 0 success, 1 failure"), std::string::npos);
+    EXPECT_NE(help.out.find("\"kavo-tool: PATH: REASON\""), std::string::npos);
+
+    // Each command's help states its limits.
+    EXPECT_EQ(RunTool({"help", "info"}).out.rfind(kInfoUsage, 0), 0u);
+    EXPECT_NE(RunTool({"help", "render"})
+                  .out.find("--size WxH           the picture's width and "
+                            "height, each 1 to 4096 pixels"),
+              std::string::npos);
+    EXPECT_NE(RunTool({"help", "thumbnail"}).out.find("-s SIZE     the picture's side, 1 to 4096"),
+              std::string::npos);
+    EXPECT_NE(RunTool({"help", "pack"}).out.find("RAW holds 1 to 1272582898 bytes"),
+              std::string::npos);
+    EXPECT_NE(RunTool({"help", "textures"}).out.find("DIR/STEM_P.png"), std::string::npos);
+
+    // After "--", "--help" is a file's name.
+    const ProcessResult file = RunTool({"dump", "--", "--help"});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.err, "--help が見つかりません。\n");
+
     const ProcessResult version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kavo-tool " KAVO_VERSION "\n");

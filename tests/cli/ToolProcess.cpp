@@ -1,19 +1,26 @@
 #include "ToolProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 extern char** environ;
 
 namespace {
+
+// util-linux's setpriv drops to user and group nobody before it runs the program.
+constexpr char kSetpriv[] = "/usr/bin/setpriv";
+const std::vector<std::string> kAsNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,11 +43,35 @@ private:
     std::string m_path;
 };
 
+// The exit status of pid, or -1; kills it once the timeout has passed.
+int WaitFor(pid_t pid, int timeoutSeconds, bool& timedOut) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace
 
+bool RunsAsRoot() { return geteuid() == 0; }
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& environment) {
+                         const ProcessOptions& options) {
     std::vector<std::string> argStrings = {program};
+    if (options.unprivileged && RunsAsRoot()) {
+        argStrings = {kSetpriv};
+        argStrings.insert(argStrings.end(), kAsNobody.begin(), kAsNobody.end());
+        argStrings.push_back(program);
+    }
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argStrings) argv.push_back(arg.data());
@@ -49,30 +80,31 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     std::vector<std::string> envStrings;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
-        if (!environment.count(variable.substr(0, variable.find('='))))
+        if (!options.environment.count(variable.substr(0, variable.find('='))))
             envStrings.push_back(variable);
     }
-    for (const auto& [name, value] : environment) envStrings.push_back(name + "=" + value);
+    for (const auto& [name, value] : options.environment) envStrings.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& variable : envStrings) envp.push_back(variable.data());
     envp.push_back(nullptr);
 
     const CTempFile out, err;
+    const std::string& outPath =
+        options.standardOutput.empty() ? out.Path() : options.standardOutput;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.Path().c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.Path().c_str(), O_WRONLY | O_TRUNC, 0);
+    if (!options.directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
 
     ProcessResult result;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            result.status = WEXITSTATUS(status);
-    }
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+        result.status = WaitFor(pid, options.timeoutSeconds, result.timedOut);
     posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadAll(out.Path());
+    if (options.standardOutput.empty()) result.out = ReadAll(out.Path());
     result.err = ReadAll(err.Path());
     return result;
 }

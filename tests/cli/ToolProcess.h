@@ -8,16 +8,27 @@
 
 struct ProcessResult {
     int status = -1;  // exit status; -1 when the process did not exit normally
+    bool timedOut = false;
     std::string out;
     std::string err;
 };
 
-// Runs program with args; environment variables in `environment` replace
-// or add to those of the test.
+struct ProcessOptions {
+    std::map<std::string, std::string> environment;  // replace or add to the test's
+    std::string directory;                           // working directory; empty: the test's
+    std::string standardOutput;  // a file to take standard output instead of `out`
+    bool unprivileged = false;   // as user nobody when the test runs as root
+    int timeoutSeconds = 60;     // then the process is killed: a hang fails the test
+};
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& environment = {});
+                         const ProcessOptions& options = {});
 
 inline ProcessResult RunTool(const std::vector<std::string>& args,
-                             const std::map<std::string, std::string>& environment = {}) {
-    return RunProcess(KAVO_TOOL, args, environment);
+                             const ProcessOptions& options = {}) {
+    return RunProcess(KAVO_TOOL, args, options);
 }
+
+// True when the test runs as root, so that file permissions bind only a
+// process run with `unprivileged`.
+bool RunsAsRoot();

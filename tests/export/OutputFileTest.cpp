@@ -1,5 +1,3 @@
-#include "export/OutputFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "export/OutputFile.h"
 #include "support/FullDisk.h"
 
 namespace {
@@ -62,6 +61,15 @@ TEST_F(OutputFileTest, MissingFolderIsReportedAndNothingIsMade) {
     EXPECT_FALSE(WriteWholeFile(Q(Path("missing/out.bin")), QByteArray("x"), &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_TRUE(Listing(m_dir.path().toStdString()).empty());
+}
+
+// Refusals come with the system's reason, not QSaveFile's own words.
+TEST_F(OutputFileTest, FolderIsNoFileToWrite) {
+    std::filesystem::create_directory(Path("folder"));
+    QString reason;
+    EXPECT_FALSE(WriteWholeFile(Q(Path("folder")), QByteArray("x"), &reason));
+    EXPECT_EQ(reason.toStdString(), "Is a directory");
+    EXPECT_TRUE(std::filesystem::is_empty(Path("folder")));
 }
 
 TEST_F(OutputFileTest, DevicesAreWrittenDirectlyAndTheirFailureReported) {
