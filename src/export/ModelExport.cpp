@@ -19,10 +19,10 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path) {
 bool ExportModelSet(const MODELSET& set, const ExportSettings& settings, ExportFormat format,
                     const QString& path, std::optional<uint32_t> model, QString* error) {
     if (model && *model >= set.nObjects) {
-        *error = QStringLiteral("%1: no model %2; the set has models 0 to %3")
-                     .arg(path)
-                     .arg(*model)
-                     .arg(set.nObjects - 1);
+        const QString models =
+            set.nObjects == 0 ? QStringLiteral("the set has no models")
+                              : QStringLiteral("the set has models 0 to %1").arg(set.nObjects - 1);
+        *error = QStringLiteral("%1: no model %2; %3").arg(path, QString::number(*model), models);
         return false;
     }
     const ExportScene scene = GatherScene(set, settings.flatShading, model);

@@ -59,10 +59,24 @@ protected:
 };
 
 TEST_F(ModelExportTest, AnObjectPastTheLastIsRefusedAndNothingWritten) {
-    QString error;
-    EXPECT_FALSE(Export(Path(QStringLiteral("out.glb")), &error, 4));
-    EXPECT_EQ(error, Path(QStringLiteral("out.glb")) +
-                         QStringLiteral(": no model 4; the set has models 0 to 3"));
+    const MODELSET empty{};
+    const struct {
+        const MODELSET* set;
+        uint32_t model;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {&Sample(), 4, "out.glb", "no model 4; the set has models 0 to 3"},
+        {&Sample(), 4294967295u, "%2 %1.obj", "no model 4294967295; the set has models 0 to 3"},
+        {&empty, 0, "out.gltf", "no model 0; the set has no models"},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path(QString::fromUtf8(c.name));
+        QString error;
+        EXPECT_FALSE(
+            ExportModelSet(*c.set, ExportSettings{}, *ExportFormatOf(path), path, c.model, &error));
+        EXPECT_EQ(error.toStdString(), path.toStdString() + ": " + c.reason);
+    }
     EXPECT_EQ(Listing(m_dir.path()), std::vector<std::string>{});
 }
 
