@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "model/DrawableParts.h"
 #include "render/KavoView.h"
 
 namespace {
@@ -13,24 +14,9 @@ constexpr int kNoLayer = -1;
 // The texture layer uploaded last within the list being compiled.
 int s_nTextureLayer = kNoLayer;
 
-// Model data is untrusted: a polygon with a corner outside pVertices is left
-// out of the list.
-bool CornersInRange(const MODELOBJECT& object, const int32_t* indices, int corners) {
-    for (int k = 0; k < corners; ++k) {
-        if (indices[k] < 0 || indices[k] >= object.nVertices) return false;
-    }
-    return true;
-}
-
 void SendVertex(const MODELOBJECT& object, int32_t index) {
     const VERTEX& v = object.pVertices[index];
     glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
-}
-
-bool LayerExists(const MODELSET& set, int32_t layer) {
-    return set.pTexels && set.nTexWidth > 0 && set.nTexHeight > 0 &&
-           set.nLayerTexels == set.nTexWidth * set.nTexHeight && layer >= 0 &&
-           layer < set.nTexLayers;
 }
 
 // Coloured polygons of one kind: count polygons of the given corner count,
