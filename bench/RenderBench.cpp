@@ -1,6 +1,8 @@
 // The view on the headless EGL host: compiling the display lists of a model
-// set, and drawing one frame once they are built, for the bundled sample and
-// for a large set (33 000 polygons, 15 texture-layer changes in one list).
+// set, and drawing one frame once they are built, for the bundled sample, a
+// large set (33 000 polygons, 15 texture-layer changes in one list) and the
+// many-layer-changes set (32 000 textured polygons, each of another layer
+// than the one before; 29 000 of them in the list of model 3).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "doc/KavoDoc.h"
 #include "platform/CommandIds.h"
 #include "render/KavoView.h"
+#include "support/ManyLayerChangesModel.h"
 #include "support/ModelDataBuilder.h"
 #include "support/SampleModel.h"
 
@@ -115,6 +118,11 @@ const std::vector<unsigned char>& LargeData() {
     return data;
 }
 
+const std::vector<unsigned char>& LayerChangesData() {
+    static const std::vector<unsigned char> data = ManyLayerChangesModelData();
+    return data;
+}
+
 // The view with a loaded set, shaded, its lists built by a first frame.
 class LoadedView {
 public:
@@ -174,6 +182,8 @@ BENCHMARK_CAPTURE(BM_BuildDisplayLists, large_wireframe, LargeData, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildDisplayLists, large_shaded, LargeData, true)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildDisplayLists, layer_changes_shaded, LayerChangesData, true)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_DrawFrame, sample_wireframe, SampleData, false, 0)
     ->Unit(benchmark::kMillisecond);
@@ -181,3 +191,5 @@ BENCHMARK_CAPTURE(BM_DrawFrame, sample_shaded, SampleData, true, 0)->Unit(benchm
 BENCHMARK_CAPTURE(BM_DrawFrame, large_wireframe, LargeData, false, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawFrame, large_shaded, LargeData, true, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawFrame, layer_changes_shaded, LayerChangesData, true, 3)
+    ->Unit(benchmark::kMillisecond);

@@ -92,7 +92,16 @@ public:
     int m_bSize512x512 = 0;
     int m_bSize640x480 = 0;
 
+    // Texture objects of the current context, one for each layer the lists
+    // bind, by layer number (0 for a layer they do not use); none in
+    // wireframe. Made when the lists are built, deleted with them.
+    std::vector<unsigned int> m_layerTextures;
+
 private:
+    // The texture objects of a list build, made before the lists are compiled.
+    void CreateLayerTextures(const MODELSET& set);
+    void DeleteLayerTextures();
+
     // Command handlers behind OnCommand.
     void OnModelPrev();
     void OnModelNext();

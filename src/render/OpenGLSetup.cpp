@@ -33,7 +33,10 @@ bool IsThreeThreeTwo(const PixelFormat& format) {
 
 }  // namespace
 
+// A new window: texture names held from an earlier context are not this
+// context's, and are forgotten, not deleted.
 void CKavoView::SetupOpenGL() {
+    m_layerTextures.clear();
     m_pDC = true;
     if (!SetupPixelFormat()) return;
     SetupPalette();
@@ -116,9 +119,14 @@ unsigned char CKavoView::PaletteComponent(int index, int bits, int shift) {
     }
 }
 
-// The view keeps no handle of its context: it deletes whichever is current.
+// The view keeps no handle of its context: it deletes whichever is current,
+// after the texture objects that live in it.
 void CKavoView::ReleaseOpenGL() {
-    if (m_host.HasCurrentContext()) m_host.DeleteCurrentContext();
+    if (m_host.HasCurrentContext()) {
+        DeleteLayerTextures();
+        m_host.DeleteCurrentContext();
+    }
+    m_layerTextures.clear();  // without a current context they go with theirs
     if (m_bOldPalette) {
         m_host.RestorePalette();
         m_bOldPalette = false;

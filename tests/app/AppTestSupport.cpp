@@ -16,6 +16,7 @@
 #include "app/AppResources.h"
 #include "app/MainFrame.h"
 #include "app/ViewWidget.h"
+#include "export/OutputFile.h"
 #include "lzs/LzsEncoder.h"
 #include "render/KavoView.h"
 #include "support/ModelDataBuilder.h"
@@ -76,11 +77,31 @@ std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours) {
     return LzsFileWithTexture(model);
 }
 
+std::vector<unsigned char> LayerSquaresFile() {
+    fixtures::ObjectData object;
+    for (int layer = 0; layer < 3; ++layer) {
+        const auto x0 = static_cast<int16_t>(-150 + 100 * layer);
+        const auto x1 = static_cast<int16_t>(x0 + 100);
+        const int first = static_cast<int>(object.vertices.size());
+        object.vertices.insert(object.vertices.end(),
+                               {{x1, -50, 0}, {x0, -50, 0}, {x1, 50, 0}, {x0, 50, 0}});
+        fixtures::TexturedQuad quad;
+        quad.corners = {
+            {{first, 56, 8}, {first + 1, 8, 8}, {first + 2, 56, 56}, {first + 3, 8, 56}}};
+        quad.palette = layer;
+        object.texturedQuads.push_back(quad);
+    }
+    fixtures::ModelData model;
+    model.objects = {object};
+    model.sections = {fixtures::BuildSolidLayersImage({0x001F, 0x03E0, 0x7C00})};
+    const std::vector<unsigned char> data = fixtures::BuildModelData(model);
+    return MakeLzsFile(data.data(), data.size());
+}
+
 bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) ==
-               qint64(bytes.size());
+    QString reason;
+    return WriteWholeFile(path, reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()),
+                          &reason);
 }
 
 MessageBoxRecorder::MessageBoxRecorder() {

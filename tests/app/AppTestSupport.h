@@ -32,6 +32,11 @@ std::vector<unsigned char> ModelFile(int objects);
 // units around the origin, facing the viewer; and a texture image, which no
 // polygon uses.
 std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours);
+// An LZS file with one object: three squares side by side, each 1 x 1 unit
+// in the plane facing the viewer, centred at x = -1, 0 and 1, textured with
+// layers 0, 1 and 2 of an image whose layers are red, green and blue all
+// over (the texels (255, 7, 7), (7, 255, 7) and (7, 7, 255)).
+std::vector<unsigned char> LayerSquaresFile();
 // Writes bytes to path; false when it cannot.
 bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes);
 

@@ -3,6 +3,7 @@
 // toolkit re-creates.
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QScreen>
 #include <QTest>
 
@@ -45,6 +46,26 @@ void SendMouse(CViewWidget& view, QEvent::Type type, QPoint at, Qt::MouseButton 
     QApplication::sendEvent(&view, &event);
 }
 
+// The shaded layer squares of LayerSquaresFile in a frame the view draws
+// now, in its current context (the screen may still show an earlier one).
+bool ShowsTheLayers(CViewWidget& view) {
+    const QRgb colours[3] = {qRgb(255, 7, 7), qRgb(7, 255, 7), qRgb(7, 7, 255)};
+    const QImage image = view.grabFramebuffer();
+    for (int layer = 0; layer < 3; ++layer) {
+        if (image.pixel(ViewPixel(view, layer - 1.0, 0.0, 5.0)) != colours[layer]) return false;
+    }
+    return true;
+}
+
+// The view's texture objects that are textures of the view's own context.
+int TexturesInTheViewsContext(CViewWidget& view, CKavoView& kavoView) {
+    view.makeCurrent();
+    int count = 0;
+    for (unsigned int name : kavoView.m_layerTextures)
+        count += name != 0 && view.context()->functions()->glIsTexture(name);
+    return count;
+}
+
 std::vector<float> Rotation(CKavoView& view) {
     return {view.m_pTrackball->m_qRotation, view.m_pTrackball->m_qRotation + 4};
 }
@@ -63,6 +84,7 @@ private slots:
     void sizeChangesReachTheView();
     void sizePresetsSetTheFramesOuterSize();
     void recreatedContextBuildsItsDisplayListsAgain();
+    void recreatedContextMakesItsOwnLayerTextures();
 };
 
 // Compatibility profile, 24 colour bits, a depth buffer, double buffered; a
@@ -233,6 +255,35 @@ void ViewHostTest::recreatedContextBuildsItsDisplayListsAgain() {
     view.setParent(&run.Frame());
     run.Frame().setCentralWidget(&view);
     QTRY_VERIFY(DrawnPixels(view) > 0);
+}
+
+// The shaded layers show in a new context from texture objects made in it,
+// one for each of the three layers, and again back in the main window.
+void ViewHostTest::recreatedContextMakesItsOwnLayerTextures() {
+    Sandbox sandbox;
+    const QString file = sandbox.Path(QStringLiteral("layers.LZS"));
+    QVERIFY(WriteFile(file, LayerSquaresFile()));
+    RunningApp run({file});
+    QVERIFY(run.WaitShown());
+    ClickToolbarButton(run.Frame(), ID_RENDER_TOGGLE);
+    CViewWidget& view = run.ViewWidget();
+    QTRY_VERIFY(ShowsTheLayers(view));
+    QCOMPARE(TexturesInTheViewsContext(view, run.View()), 3);
+
+    QWidget other;
+    other.resize(300, 300);
+    view.setParent(&other);
+    view.setGeometry(0, 0, 300, 300);
+    view.show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTRY_VERIFY(ShowsTheLayers(view));
+    QCOMPARE(TexturesInTheViewsContext(view, run.View()), 3);
+
+    view.setParent(&run.Frame());
+    run.Frame().setCentralWidget(&view);
+    QTRY_VERIFY(ShowsTheLayers(view));
+    QCOMPARE(TexturesInTheViewsContext(view, run.View()), 3);
 }
 
 QTEST_MAIN(ViewHostTest)

@@ -21,20 +21,6 @@ std::vector<fixtures::ObjectData> SolidObjects(int count) {
     return objects;
 }
 
-// Textured quads side by side across the window, one per palette number,
-// each 100 file units wide; returns the screen column of each one's middle.
-std::vector<int> AddTexturedRow(fixtures::ObjectData& object, const std::vector<int>& palettes) {
-    std::vector<int> middles;
-    const int left = -50 * static_cast<int>(palettes.size());
-    for (size_t i = 0; i < palettes.size(); ++i) {
-        const int x0 = left + 100 * static_cast<int>(i);
-        object.texturedQuads.push_back(
-            TexturedQuad(AddRectangle(object, x0, -50, x0 + 100, 50), palettes[i]));
-        middles.push_back(ScreenX(x0 + 50));
-    }
-    return middles;
-}
-
 int AllIndexOne(int) { return 1; }
 
 // Layers 0, 1, 2 in red, green and blue.

@@ -53,6 +53,18 @@ fixtures::TexturedQuad TexturedQuad(const std::array<int, 4>& vertices, int pale
     return InFileOrder(quad);
 }
 
+std::vector<int> AddTexturedRow(fixtures::ObjectData& object, const std::vector<int>& palettes) {
+    std::vector<int> middles;
+    const int left = -50 * static_cast<int>(palettes.size());
+    for (size_t i = 0; i < palettes.size(); ++i) {
+        const int x0 = left + 100 * static_cast<int>(i);
+        object.texturedQuads.push_back(
+            TexturedQuad(AddRectangle(object, x0, -50, x0 + 100, 50), palettes[i]));
+        middles.push_back(ScreenX(x0 + 50));
+    }
+    return middles;
+}
+
 std::vector<unsigned char> ImageSection(const std::vector<std::array<uint16_t, 16>>& palettes,
                                         int (*indexAt)(int column)) {
     fixtures::ImageData image;

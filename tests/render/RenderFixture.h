@@ -74,6 +74,10 @@ fixtures::ColoredQuad ColoredQuad(const std::array<int, 4>& vertices, Rgb color)
 fixtures::TexturedQuad TexturedQuad(const std::array<int, 4>& vertices, int palette, int u0 = 8,
                                     int v0 = 8, int u1 = 56, int v1 = 56);
 
+// Textured quads side by side across the window, one per palette number,
+// each 100 file units wide; returns the screen column of each one's middle.
+std::vector<int> AddTexturedRow(fixtures::ObjectData& object, const std::vector<int>& palettes);
+
 // A 64 x 64 image section with the given palettes; every texel takes the
 // index that indexAt gives for its column.
 std::vector<unsigned char> ImageSection(const std::vector<std::array<uint16_t, 16>>& palettes,

@@ -174,6 +174,25 @@ std::vector<unsigned char> BuildImageSection(const ImageData& image, uint8_t fil
     return out;
 }
 
+std::vector<unsigned char> BuildSolidLayersImage(const std::vector<uint16_t>& entries) {
+    ImageData image;
+    for (uint16_t entry : entries) {
+        std::array<uint16_t, 16> palette;
+        palette.fill(entry);
+        palette[0] = 0;
+        image.palettes.push_back(palette);
+    }
+    image.widthField = 16;
+    image.height = 64;
+    uint32_t seed = 2024;
+    for (int i = 0; i < 2 * image.widthField * image.height; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned low = 1 + (seed >> 16) % 15, high = 1 + (seed >> 24) % 15;
+        image.indexBytes.push_back(static_cast<uint8_t>(low | high << 4));
+    }
+    return BuildImageSection(image);
+}
+
 std::vector<uint8_t> PackIndices(const std::vector<uint8_t>& indices) {
     std::vector<uint8_t> bytes;
     for (std::size_t i = 0; i + 1 < indices.size(); i += 2) {

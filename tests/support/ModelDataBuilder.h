@@ -92,6 +92,11 @@ struct ImageData {
 std::vector<unsigned char> BuildModelData(const ModelData& model);
 std::vector<unsigned char> BuildImageSection(const ImageData& image, uint8_t filler = 0);
 
+// A 64 x 64 image section with one palette per entry, every texel of layer
+// p in the colour of entries[p]. The indices (1 to 15, all of that colour)
+// are scrambled, so that the section does not shrink to a third in an LZS file.
+std::vector<unsigned char> BuildSolidLayersImage(const std::vector<uint16_t>& entries);
+
 // Packs one index per texel (row by row, rows of 4 * W texels) two to a
 // byte, the left texel in the low 4 bits.
 std::vector<uint8_t> PackIndices(const std::vector<uint8_t>& indices);
