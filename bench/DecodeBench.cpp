@@ -203,6 +203,24 @@ void RunFileDecode(benchmark::State& state, const Encoded& input, DecodeFunction
 }
 
 void BM_Decode(benchmark::State& state, Input input) {
+    const Encoded& encoded = input();
+    const unsigned capacity = static_cast<unsigned>(encoded.data.size());
+    Bytes out(capacity);
+    CLzsDecoder decoder;
+    for (auto _ : state) {
+        if (decoder.Decode(encoded.stream.data(), encoded.stream.size(), out.data(), capacity) !=
+            capacity) {
+            state.SkipWithError("decoded size differs from the input");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, encoded);
+}
+
+// The FILE* overload: the stream read into memory first.
+void BM_DecodeFile(benchmark::State& state, Input input) {
     CLzsDecoder decoder;
     RunFileDecode(state, input(), [&decoder](FILE* file, unsigned char* out, unsigned capacity) {
         return decoder.Decode(file, out, capacity);
@@ -283,6 +301,9 @@ void BM_ExpandWithTextbook(benchmark::State& state, Input input) {
 BENCHMARK_CAPTURE(BM_Decode, model_like, ModelLike)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, literal_heavy, LiteralHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, match_heavy, MatchHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeFile, model_like, ModelLike)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeFile, literal_heavy, LiteralHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeFile, match_heavy, MatchHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextbookDecode, model_like, ModelLike)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextbookDecode, literal_heavy, LiteralHeavy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextbookDecode, match_heavy, MatchHeavy)->Unit(benchmark::kMillisecond);
