@@ -1,44 +1,52 @@
-// Feeds any bytes to CLzsDecoder::Decode as the stream after the header, with
-// the loader's capacity (three times the input) and with a small one that
-// makes most inputs take the failure path.
+// Feeds any bytes to CLzsDecoder as the stream after the header: the first
+// two bytes (little-endian) are a capacity, the rest is the stream. Both ways
+// in, from memory and from a FILE*, must give what the plain reference
+// decoder gives, with that capacity and with the loader's (three times the
+// stream): the same result, the same bytes on success and nothing written
+// after them, the FILE* left where the reference stopped reading. The
+// output buffers have exactly capacity bytes, so the sanitizer sees any
+// write at or past it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "lzs/LzsDecoder.h"
+#include "support/ReferenceDecoder.h"
 
 namespace {
-constexpr unsigned kSmallCapacity = 16;
+using Bytes = std::vector<unsigned char>;
+constexpr unsigned char kGuard = 0xA5;
 
-unsigned DecodeBytes(const uint8_t* data, size_t size, std::vector<unsigned char>& out) {
-    FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+void Check(unsigned returned, const Bytes& out, const fixtures::ReferenceDecode& expected) {
+    if (returned != expected.result) std::abort();
+    if (returned == 0) return;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != (i < returned ? expected.out[i] : kGuard)) std::abort();
+    }
+}
+
+void CheckCapacity(const Bytes& stream, unsigned capacity) {
+    const fixtures::ReferenceDecode expected = fixtures::ReferenceLzsDecode(stream, capacity);
+    CLzsDecoder decoder;
+
+    Bytes out(capacity, kGuard);
+    Check(decoder.Decode(stream.data(), stream.size(), out.data(), capacity), out, expected);
+
+    FILE* file = fmemopen(const_cast<unsigned char*>(stream.data()), stream.size(), "rb");
     if (file == nullptr) std::abort();
-    const unsigned n = CLzsDecoder().Decode(file, out.data(), static_cast<unsigned>(out.size()));
-    if (n != 0 && std::fgetc(file) != EOF)
-        std::abort();  // success means the stream was read to its end
+    out.assign(capacity, kGuard);
+    Check(decoder.Decode(file, out.data(), capacity), out, expected);
+    if (std::ftell(file) != static_cast<long>(expected.consumed)) std::abort();
     std::fclose(file);
-    return n;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<unsigned char> large(3 * size);
-    std::vector<unsigned char> small(kSmallCapacity);
-    const unsigned largeCount = DecodeBytes(data, size, large);
-    const unsigned smallCount = DecodeBytes(data, size, small);
-
-    // The output is the same whatever the capacity; a capacity either holds
-    // all of it or gives 0.
-    const unsigned length = largeCount != 0 ? largeCount : smallCount;
-    if (length != 0) {
-        if (largeCount != (length <= large.size() ? length : 0)) std::abort();
-        if (smallCount != (length <= small.size() ? length : 0)) std::abort();
-        if (largeCount != 0 && smallCount != 0 &&
-            std::memcmp(large.data(), small.data(), length) != 0) {
-            std::abort();
-        }
-    }
+    if (size < 2) return 0;
+    const unsigned capacity = data[0] | data[1] << 8;
+    const Bytes stream(data + 2, data + size);  // exactly the stream's size
+    CheckCapacity(stream, capacity);
+    CheckCapacity(stream, static_cast<unsigned>(3 * stream.size()));
     return 0;
 }

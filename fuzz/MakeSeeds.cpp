@@ -8,6 +8,7 @@
 
 #include "lzs/LzsEncoder.h"
 #include "support/ModelDataBuilder.h"
+#include "support/ReferenceDecoder.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ Bytes Encode(const Bytes& data) { return CLzsEncoder().Encode(data.data(), data.
 
 // Streams after the header: small hand-made ones for each kind of item and
 // ending, and encoded data of several kinds, some expanding far beyond three
-// times their size.
+// times their size. Each comes twice, behind the capacity of its output and
+// of one byte less.
 std::vector<Bytes> DecodeSeeds() {
     Bytes noise(3000);
     unsigned state = 1;
@@ -31,7 +33,7 @@ std::vector<Bytes> DecodeSeeds() {
                           {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8), 0x00,
                            0x10, 0x40, 0x80, 0x40, 0x80});
     }
-    return {
+    const std::vector<Bytes> streams = {
         {0x07, 0x61, 0x62, 0x63},
         {0x01, 0x61, 0xEE, 0xF2},
         {0x00, 0x00, 0x00},
@@ -42,6 +44,17 @@ std::vector<Bytes> DecodeSeeds() {
         Encode(structured),
         Encode(Bytes(20000, 0x00)),
     };
+    std::vector<Bytes> seeds;
+    for (const Bytes& stream : streams) {
+        const unsigned output = fixtures::ReferenceLzsDecode(stream, 0xFFFF).result;
+        for (const unsigned capacity : {output, output - 1}) {
+            Bytes seed = {static_cast<unsigned char>(capacity & 0xFF),
+                          static_cast<unsigned char>(capacity >> 8 & 0xFF)};
+            seed.insert(seed.end(), stream.begin(), stream.end());
+            seeds.push_back(seed);
+        }
+    }
+    return seeds;
 }
 
 // Expanded model data: the smallest that loads, objects with every kind of

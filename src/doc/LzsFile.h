@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "lzs/LzsDecoder.h"
@@ -15,10 +16,14 @@ struct LzsExpansion {
 };
 
 // Opens path ("rb"), applies the container rule against fileLength (as a
-// 32-bit value), allocates 3 x fileLength bytes and expands the payload into
-// them, the busy cursor on from just before Decode. Shows the load step's
-// message at each failure; the file is closed on every path.
+// 32-bit value), allocates 3 x fileLength bytes, reads the payload into
+// memory in one go and expands it into them, the busy cursor on from just
+// before Decode. Shows the load step's message at each failure; the file is
+// closed on every path.
 // When data is returned the busy cursor is still on: the caller switches it
 // off once done with the data, and frees the data.
 LzsExpansion ExpandLzsFile(const std::string& path, uint64_t fileLength, CLzsDecoder& decoder,
                            IDocHost& host);
+
+// The same steps on a file already open ("rb"), which the caller closes.
+LzsExpansion ExpandLzsStream(FILE* file, uint64_t fileLength, CLzsDecoder& decoder, IDocHost& host);
