@@ -15,6 +15,7 @@
 #include "app/DialogUnits.h"
 #include "app/MainFrame.h"
 #include "app/PathNames.h"
+#include "app/ProfileFile.h"
 #include "app/ViewWidget.h"
 #include "doc/KavoDoc.h"
 #include "platform/CommandIds.h"
@@ -63,7 +64,7 @@ CKavoApp::~CKavoApp() {
 bool CKavoApp::InitInstance(const QStringList& arguments) {
     // The dialogs' three-dimensional look is the toolkit's own style.
     // The profile settings: the recent-file list of 4 entries.
-    m_recentFiles.ReadList(ProfilePath());
+    m_recentFiles.ReadList(CProfileFile(ProfilePath()));
     // The document template binds CKavoDoc, CMainFrame and CKavoView
     // (CreateDocumentWindow). The shell association is the installed desktop
     // entry, which starts one program for each file it opens.
@@ -89,9 +90,7 @@ bool CKavoApp::InitInstance(const QStringList& arguments) {
 void CKavoApp::ExitInstance() {
     m_pMainFrame.reset();
     m_pDoc.reset();
-    const QString profile = ProfilePath();
-    QDir().mkpath(QFileInfo(profile).absolutePath());
-    m_recentFiles.WriteList(profile);
+    m_recentFiles.WriteList(CProfileFile(ProfilePath()));
 }
 
 QString CKavoApp::ProfilePath() {
