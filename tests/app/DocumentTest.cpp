@@ -30,11 +30,6 @@ QStringList ListedNames(QFileDialog* dialog) {
     return names;
 }
 
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 }  // namespace
 
 class DocumentTest : public QObject {
