@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QColorDialog>
-#include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
 #include <cstdint>
 
 #include "app/DialogUnits.h"
+#include "app/GroupBox.h"
 #include "app/Language.h"
 #include "interaction/SettingsDlg.h"
 #include "platform/Host.h"
@@ -66,7 +66,7 @@ CSettingsDialog::CSettingsDialog(CSettingsDlg& settings, QWidget* parent)
     // neither paints over them nor takes their clicks.
     const auto addGroup = [this, &units](const char* title, int left, int top, int width,
                                          int height) {
-        auto* group = new QGroupBox(Tr(title), this);
+        auto* group = new CGroupBox(Tr(title), this);
         group->setGeometry(units.ToPixels(left, top, width, height));
         group->lower();
     };
