@@ -46,6 +46,19 @@ QStringList LocalFiles(const QMimeData* data) {
     return files;
 }
 
+// Dropped files are taken as a copy, whatever the source proposes: a source
+// told that its files were moved may delete them. A source that offers no
+// copy is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction) || LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CKavoApp& app, CKavoDoc& doc)
@@ -228,16 +241,15 @@ void CMainFrame::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { SetOuterSize(kInitialWidth, kInitialHeight); });
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) { AcceptAsCopy(event); }
 
 // The dropped files open one after another once the drop is over; the last
 // one stays loaded.
 void CMainFrame::dropEvent(QDropEvent* event) {
+    if (!AcceptAsCopy(event)) return;
     const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty()) return;
-    event->acceptProposedAction();
     activateWindow();
     QTimer::singleShot(0, this, [this, files] {
         for (const QString& file : files) m_app.OpenDocumentFile(file);
