@@ -33,10 +33,14 @@ private:
     QCollator m_collator;
 };
 
+QDir ModelFolder(const QString& folder) {
+    return QDir(folder, QStringLiteral("*.lzs"), QDir::Unsorted, QDir::Files);
+}
+
 }  // namespace
 
 QStringList ModelFilesIn(const QString& folder) {
-    const QDir dir(folder, QStringLiteral("*.lzs"), QDir::Unsorted, QDir::Files);
+    const QDir dir = ModelFolder(folder);
     QStringList names = dir.entryList();
     std::sort(names.begin(), names.end(), NaturalOrder());
     QStringList files;
@@ -75,6 +79,7 @@ QString CFolderBrowser::Neighbour(int step) const {
                          step);
 }
 
+// The answer is kept until the position moves or the folder changes.
 bool CFolderBrowser::HasNeighbour() {
     if (m_strPosition.isEmpty()) return false;
     const QString folder = QFileInfo(m_strPosition).absolutePath();
@@ -86,7 +91,14 @@ bool CFolderBrowser::HasNeighbour() {
     if (m_bListingStale) {
         // A folder that cannot be watched is listed again at every question.
         m_bListingStale = !m_watcher.directories().contains(folder) && !m_watcher.addPath(folder);
-        m_listedFiles = ModelFilesIn(folder);
+        m_listedNames = ModelFolder(folder).entryList();
+        m_strAnsweredPosition.clear();
     }
-    return !NeighbourFile(m_listedFiles, m_strPosition, 1).isEmpty();
+    if (m_strAnsweredPosition != m_strPosition) {
+        m_strAnsweredPosition = m_strPosition;
+        const QString name = FileName(m_strPosition);
+        m_bHasNeighbour = std::any_of(m_listedNames.cbegin(), m_listedNames.cend(),
+                                      [&name](const QString& other) { return other != name; });
+    }
+    return m_bHasNeighbour;
 }

@@ -36,7 +36,9 @@ public:
 private:
     QString m_strPosition;
     QString m_strListedFolder;
-    QStringList m_listedFiles;
+    QStringList m_listedNames;  // the model files' names, in no order
     bool m_bListingStale = true;
+    QString m_strAnsweredPosition;
+    bool m_bHasNeighbour = false;
     QFileSystemWatcher m_watcher;
 };
