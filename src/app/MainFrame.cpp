@@ -113,7 +113,7 @@ void CMainFrame::AddLanguage(QMenu* menu, const char* name, Language language) {
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, language] {
         m_app.SetLanguage(language);
-        RetranslateUi();  // the check mark stays right even if nothing changed
+        RetranslateUi();  // a click on the language in use would clear its check mark
     });
     m_languageActions.push_back({language, action});
     m_menuTexts.push_back({action, name});

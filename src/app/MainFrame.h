@@ -1,6 +1,6 @@
 // The main frame: a 320 x 320 window captioned "KAVO" with the menu, the
 // accelerators and a fixed toolbar along the top, around the view's window.
-// No status bar.
+// No status bar. Its texts follow the interface language as it changes.
 //
 // Palette notifications: the toolkit draws only on true-colour surfaces, so
 // activating the frame or another window's palette change leaves the view
