@@ -306,6 +306,11 @@ void LanguageTest::languageAtStart() {
         QVERIFY(run.WaitShown());
         CheckLanguage(run.Frame(), english);
         QCOMPARE(run.App().GetLanguage(), english ? Language::English : Language::Japanese);
+        // The shortcuts beside Open, Next File and Previous File are shown
+        // from their texts; the menu items themselves have no keys.
+        for (QAction* top : run.Frame().menuBar()->actions()) {
+            for (QAction* item : top->menu()->actions()) QVERIFY(item->shortcut().isEmpty());
+        }
     }
     QCOMPARE(ReadText(sandbox.ProfilePath()), profile);
 }
