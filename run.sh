@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the viewer on FILE (or the bundled
-# sample); without a display, renders the picture with kavo-tool instead.
+# Installs what is missing, builds the viewer and kavo-tool (no tests, no
+# benchmarks), and opens the viewer on FILE (or the bundled sample); without a
+# display, renders the picture with kavo-tool instead.
 set -euo pipefail
 file=${1:+$(realpath -m -- "$1")}  # FILE is named from where run.sh was started
 cd "$(dirname "$0")"
-./scripts/install-deps.sh >&2
+./scripts/install-deps.sh --viewer >&2
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S . -B build/main "${generator[@]}" >/dev/null
-cmake --build build/main -j "$(nproc)" >&2
+cmake --build build/main -j "$(nproc)" --target kavo kavo-tool >&2
 
 file=${file:-samples/sample.LZS}
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -7,6 +7,7 @@
 
 #include "app/AppResources.h"
 #include "app/DialogUnits.h"
+#include "app/Language.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr TextControl kTexts[] = {
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QString::fromUtf8(str::kAboutCaption));
+    setWindowTitle(Tr(str::kAboutCaption));
     setFont(DialogFont());
     const DialogUnits units(font());
     setFixedSize(units.ToPixelsX(kWidth), units.ToPixelsY(kHeight));
@@ -40,14 +41,11 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     icon->setPixmap(MainIcon().pixmap(32, 32));
     icon->setGeometry(units.ToPixelsX(5), units.ToPixelsY(10), 32, 32);
 
-    // A text wider than its box in the stand-in font keeps its box's place
-    // but is not cut off.
     for (const TextControl& control : kTexts) {
-        auto* label = new QLabel(QString::fromUtf8(control.text), this);
+        auto* label = new QLabel(Tr(control.text), this);
         label->setTextFormat(Qt::PlainText);  // "&" is no mnemonic here
-        QRect box = units.ToPixels(control.left, control.top, control.width, control.height);
-        box.setWidth(qMax(box.width(), label->sizeHint().width()));
-        label->setGeometry(box);
+        PlaceUnclipped(*label,
+                       units.ToPixels(control.left, control.top, control.width, control.height));
     }
 
     const QPixmap picture(QStringLiteral(":/res/about.bmp"));
@@ -57,7 +55,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     pictureLabel->setGeometry(units.ToPixelsX(10), units.ToPixelsY(65), picture.width(),
                               picture.height());
 
-    m_pOk = new QPushButton(QString::fromUtf8(str::kAboutOk), this);
+    m_pOk = new QPushButton(Tr(str::kAboutOk), this);
     m_pOk->setGeometry(units.ToPixels(50, 100, 32, 14));
     m_pOk->setDefault(true);
     m_pOk->setFocus();

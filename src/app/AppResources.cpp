@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/Language.h"
 #include "platform/Strings.h"
 
 QString DocString(DocField field) {
@@ -13,7 +14,7 @@ QString DocString(DocField field) {
 QString CommandTooltip(unsigned id) {
     for (const str::CommandString& entry : str::kCommandStrings) {
         if (entry.id == id) {
-            const QString text = QString::fromUtf8(entry.text);
+            const QString text = Tr(entry.text);
             const int newline = text.indexOf(QLatin1Char('\n'));
             return newline < 0 ? QString() : text.mid(newline + 1);
         }

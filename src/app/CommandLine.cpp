@@ -9,7 +9,10 @@ const QStringList kIgnoredSwitches = {
     QStringLiteral("unregister"), QStringLiteral("unregserver"),
 };
 
-// The switch name of "/name" or "-name"; empty when argument is no switch.
+const QString kLanguageSwitch = QStringLiteral("lang:");
+
+// The switch name of "/name" or "-name" ("lang:" for the language switch,
+// which holds no "/" after its name); empty when argument is no switch.
 QString SwitchName(const QString& argument) {
     if (argument.size() < 2 || (argument[0] != QLatin1Char('/') && argument[0] != QLatin1Char('-')))
         return QString();
@@ -17,6 +20,8 @@ QString SwitchName(const QString& argument) {
     if (name == QLatin1String("p") || name == QLatin1String("pt") ||
         kIgnoredSwitches.contains(name))
         return name;
+    if (name.startsWith(kLanguageSwitch) && !name.contains(QLatin1Char('/')))
+        return kLanguageSwitch;
     return QString();
 }
 
@@ -31,6 +36,8 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
             print = true;
         else if (name == QLatin1String("pt"))
             printTo = true;
+        else if (name == kLanguageSwitch)
+            info.m_strLanguage = argument.mid(1 + kLanguageSwitch.size());
         else if (name.isEmpty() && info.m_strFileName.isEmpty())
             info.m_strFileName = argument;  // later plain arguments: printer, driver, port
     }

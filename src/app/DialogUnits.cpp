@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 
@@ -53,4 +54,10 @@ int DialogUnits::ToPixelsY(int units) const { return MulDiv(units, m_nBaseY, 8);
 QRect DialogUnits::ToPixels(int left, int top, int width, int height) const {
     const int x0 = ToPixelsX(left), y0 = ToPixelsY(top);
     return QRect(x0, y0, ToPixelsX(left + width) - x0, ToPixelsY(top + height) - y0);
+}
+
+void PlaceUnclipped(QWidget& control, const QRect& box) {
+    QRect placed = box;
+    placed.setWidth(qMax(box.width(), control.sizeHint().width()));
+    control.setGeometry(placed);
 }

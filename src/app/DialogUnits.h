@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QRect>
 
+class QWidget;
+
 // "ＭＳ Ｐゴシック" 9 pt, else IPAPGothic (metric-compatible), else any
 // installed Japanese font.
 QFont DialogFont();
@@ -25,3 +27,8 @@ private:
     int m_nBaseX;  // average character width in pixels
     int m_nBaseY;  // character height in pixels
 };
+
+// Places a static text or check box at box, widened to the width its text
+// needs when that is more: a text in another language or a stand-in font is
+// never cut off.
+void PlaceUnclipped(QWidget& control, const QRect& box);

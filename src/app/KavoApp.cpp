@@ -15,6 +15,7 @@
 #include "app/DialogUnits.h"
 #include "app/MainFrame.h"
 #include "app/PathNames.h"
+#include "app/ProfileFile.h"
 #include "app/ViewWidget.h"
 #include "doc/KavoDoc.h"
 #include "platform/CommandIds.h"
@@ -22,6 +23,10 @@
 #include "render/KavoView.h"
 
 namespace {
+
+// The interface language's place in the profile file.
+const QString kSettingsSection = QStringLiteral("Settings");
+const QString kLanguageKey = QStringLiteral("Language");
 
 // Every message: the warning icon, the application title and one OK button.
 void ShowMessageBox(const std::string& text, QWidget* owner) {
@@ -52,22 +57,30 @@ CKavoApp::CKavoApp() {
         CMainFrame* frame = m_pMainFrame.get();
         ShowMessageBox(text, frame && frame->isVisible() ? frame : nullptr);
     });
+    m_previousTranslator = SetMessageTranslator(
+        [](const std::string& text) { return Tr(text.c_str()).toStdString(); });
 }
 
 CKavoApp::~CKavoApp() {
     m_pMainFrame.reset();
     m_pDoc.reset();
+    SetMessageTranslator(std::move(m_previousTranslator));
     SetMessageSink(std::move(m_previousSink));
 }
 
 bool CKavoApp::InitInstance(const QStringList& arguments) {
     // The dialogs' three-dimensional look is the toolkit's own style.
-    // The profile settings: the recent-file list of 4 entries.
-    m_recentFiles.ReadList(ProfilePath());
+    // The profile settings: the recent-file list of 4 entries and the
+    // language, which the command line may choose for this run instead.
+    const CProfileFile profile(ProfilePath());
+    m_recentFiles.ReadList(profile);
+    const CCommandLineInfo line = ParseCommandLine(arguments);
+    std::optional<Language> language = LanguageFromCode(line.m_strLanguage);
+    if (!language) language = LanguageFromCode(profile.ReadString(kSettingsSection, kLanguageKey));
+    m_translations.Install(language.value_or(Language::Japanese));
     // The document template binds CKavoDoc, CMainFrame and CKavoView
     // (CreateDocumentWindow). The shell association is the installed desktop
     // entry, which starts one program for each file it opens.
-    const CCommandLineInfo line = ParseCommandLine(arguments);
     switch (line.m_nShellCommand) {
         case CCommandLineInfo::FileNew:
             if (!CreateDocumentWindow()) return false;
@@ -89,9 +102,13 @@ bool CKavoApp::InitInstance(const QStringList& arguments) {
 void CKavoApp::ExitInstance() {
     m_pMainFrame.reset();
     m_pDoc.reset();
-    const QString profile = ProfilePath();
-    QDir().mkpath(QFileInfo(profile).absolutePath());
-    m_recentFiles.WriteList(profile);
+    m_recentFiles.WriteList(CProfileFile(ProfilePath()));
+}
+
+void CKavoApp::SetLanguage(Language language) {
+    if (language == m_translations.Current()) return;
+    m_translations.Install(language);
+    CProfileFile(ProfilePath()).WriteString(kSettingsSection, kLanguageKey, LanguageCode(language));
 }
 
 QString CKavoApp::ProfilePath() {
@@ -111,8 +128,25 @@ bool CKavoApp::OnCommand(unsigned id) {
         case ID_FILE_OPEN:
             OnFileOpen();
             return true;
+        case ID_FILE_NEXT:
+            OnFileBrowse(1);
+            return true;
+        case ID_FILE_PREV:
+            OnFileBrowse(-1);
+            return true;
         case ID_APP_EXIT:
             OnAppExit();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CKavoApp::OnUpdateCommand(unsigned id, CCmdUI& ui) {
+    switch (id) {
+        case ID_FILE_NEXT:
+        case ID_FILE_PREV:
+            ui.enabled = !m_strPathName.isEmpty() && m_browser.HasNeighbour();
             return true;
         default:
             return false;
@@ -129,16 +163,16 @@ void CKavoApp::OnAppAbout() {
 void CKavoApp::OnFileNew() {
     if (!m_pDoc->OnNewDocument()) return;
     m_strPathName.clear();
+    m_browser.SetPosition(QString());
     InitialUpdateFrame(true);
 }
 
 void CKavoApp::OnFileOpen() {
-    QFileDialog dialog(m_pMainFrame.get(), QString::fromUtf8(str::kOpenDialogTitle));
+    QFileDialog dialog(m_pMainFrame.get(), Tr(str::kOpenDialogTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(
-        {DocString(DocField::FilterName), QString::fromUtf8(str::kAllFilesFilter)});
+    dialog.setNameFilters({DocString(DocField::FilterName), Tr(str::kAllFilesFilter)});
     dialog.setDefaultSuffix(DocString(DocField::FilterExt).mid(1));
 
     // The filters' names keep their texts; what they match is set here.
@@ -151,6 +185,17 @@ void CKavoApp::OnFileOpen() {
 
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         OpenDocumentFile(dialog.selectedFiles().first());
+}
+
+// The next or previous model file of the folder as it is now, opened as File
+// Open opens a file. The next press goes on from the file tried, whether its
+// open succeeded or not.
+void CKavoApp::OnFileBrowse(int step) {
+    if (m_strPathName.isEmpty()) return;
+    const QString file = m_browser.Neighbour(step);
+    if (file.isEmpty()) return;
+    OpenDocumentFile(file);
+    m_browser.SetPosition(FullPath(file));
 }
 
 void CKavoApp::OnAppExit() { m_pMainFrame->close(); }
@@ -172,12 +217,14 @@ bool CKavoApp::OpenDocumentFile(const QString& path, bool makeVisible) {
     if (m_pMainFrame && !m_strPathName.isEmpty() && IsSamePath(m_strPathName, fullPath)) {
         m_pMainFrame->raise();
         m_pMainFrame->activateWindow();
+        m_browser.SetPosition(m_strPathName);
         return true;
     }
     if (!m_pMainFrame && !CreateDocumentWindow()) return false;
     if (!m_pDoc->OnOpenDocument(QFile::encodeName(fullPath).toStdString()))
         return false;  // the document has told the user why
     m_strPathName = fullPath;
+    m_browser.SetPosition(fullPath);
     m_recentFiles.Add(fullPath);
     InitialUpdateFrame(makeVisible);
     return true;

@@ -16,6 +16,7 @@
 
 #include "app/AppResources.h"
 #include "app/KavoApp.h"
+#include "app/Language.h"
 #include "app/ViewWidget.h"
 #include "platform/Strings.h"
 #include "render/KavoView.h"
@@ -45,6 +46,19 @@ QStringList LocalFiles(const QMimeData* data) {
     return files;
 }
 
+// Dropped files are taken as a copy, whatever the source proposes: a source
+// told that its files were moved may delete them. A source that offers no
+// copy is refused.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (!(event->possibleActions() & Qt::CopyAction) || LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CKavoApp& app, CKavoDoc& doc)
@@ -66,28 +80,43 @@ int CMainFrame::OnCreate() {
     LoadMenu();
     LoadAccelerators();
     if (!LoadToolBar()) return -1;
+    RetranslateUi();
     // Menu state is asked for when the program goes idle, and before a menu opens.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &CMainFrame::UpdateCommandUI);
     return 0;
 }
 
+// Menus and items get their texts from RetranslateUi.
 QMenu* CMainFrame::AddMenu(QWidget* parent, const char* text) {
     QMenu* menu = nullptr;
     if (auto* bar = qobject_cast<QMenuBar*>(parent))
-        menu = bar->addMenu(QString::fromUtf8(text));
+        menu = bar->addMenu(QString());
     else
-        menu = static_cast<QMenu*>(parent)->addMenu(QString::fromUtf8(text));
+        menu = static_cast<QMenu*>(parent)->addMenu(QString());
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    m_menuTexts.push_back({menu->menuAction(), text});
     return menu;
 }
 
 // The shortcut shown beside an item is part of its text after "\t"; the keys
 // themselves are accelerators.
 void CMainFrame::AddCommand(QMenu* menu, const char* text, unsigned id) {
-    QAction* action = menu->addAction(QString::fromUtf8(text));
+    QAction* action = menu->addAction(QString());
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     m_commandActions.push_back({id, action, true});
+    m_menuTexts.push_back({action, text});
+}
+
+void CMainFrame::AddLanguage(QMenu* menu, const char* name, Language language) {
+    QAction* action = menu->addAction(QString());
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, language] {
+        m_app.SetLanguage(language);
+        RetranslateUi();  // a click on the language in use would clear its check mark
+    });
+    m_languageActions.push_back({language, action});
+    m_menuTexts.push_back({action, name});
 }
 
 void CMainFrame::LoadMenu() {
@@ -95,6 +124,8 @@ void CMainFrame::LoadMenu() {
 
     QMenu* file = AddMenu(bar, str::kMenuFile);
     AddCommand(file, str::kMenuFileOpen, ID_FILE_OPEN);
+    AddCommand(file, str::kMenuFileNext, ID_FILE_NEXT);
+    AddCommand(file, str::kMenuFilePrev, ID_FILE_PREV);
     file->addSeparator();
     AddCommand(file, str::kMenuFileExit, ID_APP_EXIT);
 
@@ -110,6 +141,10 @@ void CMainFrame::LoadMenu() {
     AddCommand(size, str::kMenuSize512x512, ID_SIZE_512X512);
     AddCommand(size, str::kMenuSize640x480, ID_SIZE_640X480);
     AddCommand(option, str::kMenuDataInfo, ID_OPTION_DATAINFO);
+    option->addSeparator();
+    QMenu* language = AddMenu(option, str::kMenuLanguage);
+    AddLanguage(language, str::kLanguageJapanese, Language::Japanese);
+    AddLanguage(language, str::kLanguageEnglish, Language::English);
 
     QMenu* help = AddMenu(bar, str::kMenuHelp);
     AddCommand(help, str::kMenuAbout, ID_APP_ABOUT);
@@ -149,7 +184,6 @@ bool CMainFrame::LoadToolBar() {
         }
         QAction* action = m_wndToolBar->addAction(
             QIcon(QPixmap::fromImage(ButtonImage(bitmap, image++))), QString());
-        action->setToolTip(CommandTooltip(id));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_wndToolBar->widgetForAction(action)->setFixedSize(kToolbarButtonSize, kToolbarButtonSize);
         m_commandActions.push_back({id, action, false});
@@ -158,17 +192,26 @@ bool CMainFrame::LoadToolBar() {
     return true;
 }
 
+void CMainFrame::RetranslateUi() {
+    for (const MenuText& item : m_menuTexts) item.action->setText(Tr(item.text));
+    for (const CommandAction& command : m_commandActions) {
+        if (!command.showsCheck) command.action->setToolTip(CommandTooltip(command.id));
+    }
+    for (const LanguageAction& item : m_languageActions)
+        item.action->setChecked(item.language == m_app.GetLanguage());
+}
+
 void CMainFrame::OnCommand(unsigned id) {
     if (!m_pViewWidget->ForwardCommand(id)) m_app.OnCommand(id);
 }
 
-// Only the view has update handlers; every other command in the menu or the
-// toolbar is always available. An item without a check mark is not
-// checkable, so the menu shows nothing beside it.
+// A command without an update handler in the menu or the toolbar is always
+// available. An item without a check mark is not checkable, so the menu
+// shows nothing beside it.
 void CMainFrame::UpdateCommandUI() {
     for (const CommandAction& command : m_commandActions) {
         CCmdUI ui;
-        m_pView->OnUpdateCommand(command.id, ui);
+        if (!m_pView->OnUpdateCommand(command.id, ui)) m_app.OnUpdateCommand(command.id, ui);
         command.action->setEnabled(ui.enabled);
         if (command.showsCheck) {
             command.action->setCheckable(ui.checked);
@@ -182,6 +225,12 @@ void CMainFrame::SetOuterSize(int width, int height) {
     resize(width - border.width(), height - border.height());
 }
 
+// Installing the other language's translations tells every window.
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
 // The frame's extent is known once the window is on screen, and may come a
 // little later from the window manager.
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -192,16 +241,15 @@ void CMainFrame::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { SetOuterSize(kInitialWidth, kInitialHeight); });
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) { AcceptAsCopy(event); }
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) { AcceptAsCopy(event); }
 
 // The dropped files open one after another once the drop is over; the last
 // one stays loaded.
 void CMainFrame::dropEvent(QDropEvent* event) {
+    if (!AcceptAsCopy(event)) return;
     const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty()) return;
-    event->acceptProposedAction();
     activateWindow();
     QTimer::singleShot(0, this, [this, files] {
         for (const QString& file : files) m_app.OpenDocumentFile(file);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class CProfileFile;
+
 class CRecentFileList {
 public:
     static constexpr int kSize = 4;
@@ -14,9 +16,9 @@ public:
     const QStringList& Entries() const { return m_arrNames; }
 
     // Reads the entries from the profile file; a missing file gives none.
-    void ReadList(const QString& profilePath);
+    void ReadList(const CProfileFile& profile);
     // Writes the section back, keeping the rest of the file as it is.
-    bool WriteList(const QString& profilePath) const;
+    bool WriteList(const CProfileFile& profile) const;
 
 private:
     QStringList m_arrNames;

@@ -3,12 +3,13 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QColorDialog>
-#include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
 #include <cstdint>
 
 #include "app/DialogUnits.h"
+#include "app/GroupBox.h"
+#include "app/Language.h"
 #include "interaction/SettingsDlg.h"
 #include "platform/Host.h"
 #include "platform/Strings.h"
@@ -44,28 +45,28 @@ CSettingsDialog::CSettingsDialog(CSettingsDlg& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_settings(settings) {
-    setWindowTitle(QString::fromUtf8(str::kSettingsCaption));
+    setWindowTitle(Tr(str::kSettingsCaption));
     setFont(DialogFont());
     const DialogUnits units(font());
     setFixedSize(units.ToPixelsX(kWidth), units.ToPixelsY(kHeight));
 
     // Controls are made in template order, which is also the tab order.
-    m_pFlat = new QCheckBox(QString::fromUtf8(str::kSettingsFlat), this);
-    m_pFlat->setGeometry(units.ToPixels(10, 20, 31, 10));
-    m_pLinear = new QCheckBox(QString::fromUtf8(str::kSettingsLinear), this);
-    m_pLinear->setGeometry(units.ToPixels(10, 35, 41, 10));
-    m_pInertia = new QCheckBox(QString::fromUtf8(str::kSettingsInertia), this);
-    m_pInertia->setGeometry(units.ToPixels(70, 20, 30, 10));
-    auto* ok = new QPushButton(QString::fromUtf8(str::kSettingsOk), this);
+    m_pFlat = new QCheckBox(Tr(str::kSettingsFlat), this);
+    PlaceUnclipped(*m_pFlat, units.ToPixels(10, 20, 31, 10));
+    m_pLinear = new QCheckBox(Tr(str::kSettingsLinear), this);
+    PlaceUnclipped(*m_pLinear, units.ToPixels(10, 35, 41, 10));
+    m_pInertia = new QCheckBox(Tr(str::kSettingsInertia), this);
+    PlaceUnclipped(*m_pInertia, units.ToPixels(70, 20, 30, 10));
+    auto* ok = new QPushButton(Tr(str::kSettingsOk), this);
     ok->setGeometry(units.ToPixels(90, 70, 40, 14));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8(str::kSettingsCancel), this);
+    auto* cancel = new QPushButton(Tr(str::kSettingsCancel), this);
     cancel->setGeometry(units.ToPixels(135, 70, 40, 14));
     // A group box only frames: it lies under every other control, so that it
     // neither paints over them nor takes their clicks.
     const auto addGroup = [this, &units](const char* title, int left, int top, int width,
                                          int height) {
-        auto* group = new QGroupBox(QString::fromUtf8(title), this);
+        auto* group = new CGroupBox(Tr(title), this);
         group->setGeometry(units.ToPixels(left, top, width, height));
         group->lower();
     };
@@ -75,7 +76,7 @@ CSettingsDialog::CSettingsDialog(CSettingsDlg& settings, QWidget* parent)
     m_pSwatch = new CColourSwatch(m_settings.m_crBack, this);
     m_pSwatch->setObjectName(QStringLiteral("swatch"));
     m_pSwatch->setGeometry(units.ToPixels(120, 20, 50, 15));
-    auto* setBackground = new QPushButton(QString::fromUtf8(str::kSettingsSetBackground), this);
+    auto* setBackground = new QPushButton(Tr(str::kSettingsSetBackground), this);
     setBackground->setGeometry(units.ToPixels(120, 40, 50, 14));
 
     m_pFlat->setChecked(m_settings.m_bFlat != 0);

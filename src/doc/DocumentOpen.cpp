@@ -12,12 +12,6 @@ namespace {
 // The system hands GetTempPath a 128-character area.
 constexpr size_t kTempPathArea = 128;
 
-void ReportFileNotFound(const std::string& path) {
-    std::string text = str::kDocFileNotFound;
-    text.replace(text.find("%1"), 2, path);
-    ShowMessage(text);
-}
-
 }  // namespace
 
 int CKavoDoc::OnOpenDocument(const std::string& path) {
@@ -26,7 +20,7 @@ int CKavoDoc::OnOpenDocument(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        ReportFileNotFound(path);
+        ShowMessage(str::kDocFileNotFound, path);
         return 0;
     }
     // Only regular files: a directory or a pipe is no document.

@@ -1,4 +1,4 @@
-// Command identifiers: the program's own (32771..32792) and the framework's.
+// Command identifiers: the program's own (32771..32795) and the framework's.
 #pragma once
 
 enum CommandId : unsigned {
@@ -14,6 +14,9 @@ enum CommandId : unsigned {
     ID_SIZE_512X512 = 32790,
     ID_SIZE_320X320 = 32791,
     ID_SIZE_640X480 = 32792,
+    // 32793 is kept for the File menu's Export command.
+    ID_FILE_NEXT = 32794,
+    ID_FILE_PREV = 32795,
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

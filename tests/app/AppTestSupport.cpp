@@ -104,6 +104,11 @@ bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes) {
                           &reason);
 }
 
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 MessageBoxRecorder::MessageBoxRecorder() {
     connect(&m_timer, &QTimer::timeout, this, &MessageBoxRecorder::Answer);
     m_timer.start(10);
@@ -203,6 +208,21 @@ QAction* MenuItem(QMenu* menu, const QString& text) {
         if (action->text() == text) return action;
     }
     return nullptr;
+}
+
+QStringList MenuOutline(const QList<QAction*>& actions) {
+    QStringList outline;
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            outline << QStringLiteral("-");
+        } else if (action->menu()) {
+            outline << action->text() + QLatin1Char('>') << QStringLiteral("[")
+                    << MenuOutline(action->menu()->actions()) << QStringLiteral("]");
+        } else {
+            outline << action->text();
+        }
+    }
+    return outline;
 }
 
 // A click on a menu-bar entry opens its menu; one on a submenu item opens

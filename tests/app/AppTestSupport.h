@@ -39,6 +39,8 @@ std::vector<unsigned char> SquaresFile(const std::vector<QRgb>& colours);
 std::vector<unsigned char> LayerSquaresFile();
 // Writes bytes to path; false when it cannot.
 bool WriteFile(const QString& path, const std::vector<unsigned char>& bytes);
+// The text of a file; empty when it cannot be read.
+QString ReadText(const QString& path);
 
 // One message box as the user saw it.
 struct SeenBox {
@@ -136,6 +138,9 @@ std::vector<float> Orientation(CKavoView& view);
 QMenu* OpenMenu(CMainFrame& frame, const QStringList& path);
 // The item of an open menu showing text, or null.
 QAction* MenuItem(QMenu* menu, const QString& text);
+// The menu bar's tree: "text" for an item, "-" for a separator, "text>"
+// followed by the items of a submenu between "[" and "]".
+QStringList MenuOutline(const QList<QAction*>& actions);
 // Closes every open menu.
 void CloseMenus();
 // Clicks the item at the end of path, the menus before it opened on the way.

@@ -213,6 +213,42 @@ private slots:
         CheckControl(dialog);
     }
 
+    // A group box's title sits on its frame's top line: the line, found in
+    // the picture right of the title, runs through the title's height, which
+    // has ink above and below it.
+    void settingsGroupTitlesSitOnTheirFrames_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("trackball") << Text("ﾄﾗｯｸﾎﾞｰﾙ");
+        QTest::newRow("rendering") << Text("ﾚﾝﾀﾞﾘﾝｸﾞﾓｰﾄﾞ");
+        QTest::newRow("background") << Text("背景色");
+    }
+
+    void settingsGroupTitlesSitOnTheirFrames() {
+        QFETCH(QString, title);
+        CSettingsDlg settings;
+        CSettingsDialog dialog(settings);
+        Show(dialog);
+        auto* group = static_cast<QGroupBox*>(FindControl(dialog, "QGroupBox", title));
+        QVERIFY(group);
+        const QImage image = group->grab().toImage();
+        const QRgb background = dialog.palette().color(QPalette::Window).rgb();
+        const auto inked = [&](int y) {
+            for (int x = 3; x < image.width() - 6; ++x) {
+                if (image.pixel(x, y) != background) return true;
+            }
+            return false;
+        };
+        int line = 0;
+        while (line < image.height() && image.pixel(image.width() - 4, line) == background) ++line;
+        const int titleHeight = QFontMetrics(group->font()).height();
+        QVERIFY2(line < titleHeight, qPrintable(QString::number(line)));
+        bool above = false, below = false;
+        for (int y = 0; y < line; ++y) above = above || inked(y);
+        for (int y = line + 2; y < titleHeight; ++y) below = below || inked(y);
+        QVERIFY(above);
+        QVERIFY(below);
+    }
+
     void settingsButtons() {
         CSettingsDlg settings;
         CSettingsDialog dialog(settings);

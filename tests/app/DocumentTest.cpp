@@ -30,11 +30,6 @@ QStringList ListedNames(QFileDialog* dialog) {
     return names;
 }
 
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 }  // namespace
 
 class DocumentTest : public QObject {
@@ -43,6 +38,8 @@ private slots:
     void openDialogOffersLzsFilesInEitherCaseAndAllFiles();
     void fileNewKeepsTheSetAndReturnsToTheFirstModel();
     void droppedFilesOpenInTurnAndTheLastStays();
+    void droppedFilesAreTakenAsACopy_data();
+    void droppedFilesAreTakenAsACopy();
     void theFileAlreadyLoadedIsNotLoadedAgain();
     void namesThatDifferInCaseAreTwoFiles();
     void recentFilesAreWrittenAtExit();
@@ -128,6 +125,59 @@ void DocumentTest::droppedFilesOpenInTurnAndTheLastStays() {
     QTRY_COMPARE(run.App().GetPathName(), second);
     QCOMPARE(run.Doc().m_pModelSet->nObjects, 2u);
     QCOMPARE(run.App().GetRecentFiles().Entries(), (QStringList{second, first}));
+}
+
+// What the drag-enter, drag-move and drop events report back to the source:
+// a copy, whatever it proposes, so that it never deletes the user's file; a
+// source that offers no copy is refused and nothing opens.
+void DocumentTest::droppedFilesAreTakenAsACopy_data() {
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("accepted");
+    const int copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QTest::newRow("copy or move, move proposed") << copyOrMove << int(Qt::ShiftModifier) << true;
+    QTest::newRow("copy or move, copy proposed") << copyOrMove << int(Qt::ControlModifier) << true;
+    QTest::newRow("copy, move or link")
+        << int(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction) << int(Qt::NoModifier) << true;
+    QTest::newRow("copy only") << int(Qt::CopyAction) << int(Qt::NoModifier) << true;
+    QTest::newRow("move only") << int(Qt::MoveAction) << int(Qt::NoModifier) << false;
+}
+
+void DocumentTest::droppedFilesAreTakenAsACopy() {
+    QFETCH(int, offered);
+    QFETCH(int, modifiers);
+    QFETCH(bool, accepted);
+    Sandbox sandbox;
+    const QString file = sandbox.Path(QStringLiteral("dropped.LZS"));
+    QVERIFY(WriteFile(file, ModelFile(1)));
+    RunningApp run({});
+    QVERIFY(run.WaitShown());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint at = run.ViewWidget().geometry().center();
+    const auto actions = Qt::DropActions(offered);
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&run.Frame(), &enter);
+    QDragMoveEvent move(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(&run.Frame(), &move);
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, keys);
+    if (modifiers == Qt::ShiftModifier) QCOMPARE(drop.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(&run.Frame(), &drop);
+
+    for (QDropEvent* event :
+         {static_cast<QDropEvent*>(&enter), static_cast<QDropEvent*>(&move), &drop}) {
+        QCOMPARE(event->isAccepted(), accepted);
+        if (accepted) QCOMPARE(event->dropAction(), Qt::CopyAction);
+    }
+    if (accepted) {
+        QTRY_COMPARE(run.App().GetPathName(), file);
+    } else {
+        QTest::qWait(50);
+        QVERIFY(run.App().GetPathName().isEmpty());
+    }
+    QVERIFY(QFile::exists(file));
 }
 
 void DocumentTest::theFileAlreadyLoadedIsNotLoadedAgain() {

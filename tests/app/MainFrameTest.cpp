@@ -1,6 +1,6 @@
-// The main window's resources: menu tree and texts, menu state, toolbar
-// buttons with their images and tooltips, accelerators that do nothing, and
-// the About box.
+// The main window's resources: menu state, toolbar buttons with their images
+// and tooltips, accelerators that do nothing, and the About box. (The menu
+// tree in each language is LanguageTest's.)
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
@@ -23,23 +23,6 @@
 using namespace apptest;
 
 namespace {
-
-// "text" for an item, "-" for a separator, "text>" followed by the items of
-// a submenu between "[" and "]".
-QStringList MenuOutline(const QList<QAction*>& actions) {
-    QStringList outline;
-    for (QAction* action : actions) {
-        if (action->isSeparator()) {
-            outline << QStringLiteral("-");
-        } else if (action->menu()) {
-            outline << action->text() + QLatin1Char('>') << QStringLiteral("[")
-                    << MenuOutline(action->menu()->actions()) << QStringLiteral("]");
-        } else {
-            outline << action->text();
-        }
-    }
-    return outline;
-}
 
 QAction* FindMenuItem(QMenuBar* bar, const QString& text) {
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
@@ -71,7 +54,6 @@ QList<QToolButton*> ToolbarButtons(QToolBar* toolbar) {
 class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
-    void menuTreeHasTheProgramsTexts();
     void menuItemsFollowTheUpdateHandlers();
     void toolbarIsFixedAlongTheTopWithoutStatusBar();
     void toolbarButtonsShowTheirImagesAndTooltips();
@@ -85,44 +67,6 @@ private slots:
     void aboutBoxCloses_data();
     void aboutBoxCloses();
 };
-
-void MainFrameTest::menuTreeHasTheProgramsTexts() {
-    Sandbox sandbox;
-    RunningApp run({});
-    QVERIFY(run.WaitShown());
-    const QStringList expected = {
-        QStringLiteral("ﾌｧｲﾙ(&F)>"),
-        QStringLiteral("["),
-        QStringLiteral("開く(&O)...\tCtrl+O"),
-        QStringLiteral("-"),
-        QStringLiteral("終了(&X)"),
-        QStringLiteral("]"),
-        QStringLiteral("ﾚﾝﾀﾞﾘﾝｸﾞ(&R)>"),
-        QStringLiteral("["),
-        QStringLiteral("ﾜｲﾔｰﾌｰﾚﾑ"),
-        QStringLiteral("ｼｪｰﾃﾞｨﾝｸﾞ"),
-        QStringLiteral("]"),
-        QStringLiteral("ｵﾌﾟｼｮﾝ(&O)>"),
-        QStringLiteral("["),
-        QStringLiteral("環境設定(&P)"),
-        QStringLiteral("ｳｨﾝﾄﾞｳｻｲｽﾞ>"),
-        QStringLiteral("["),
-        QStringLiteral("320x240"),
-        QStringLiteral("320x320"),
-        QStringLiteral("512x512"),
-        QStringLiteral("640x480"),
-        QStringLiteral("]"),
-        QStringLiteral("ﾃﾞｰﾀ情報(&D)"),
-        QStringLiteral("]"),
-        QStringLiteral("ﾍﾙﾌﾟ(&H)>"),
-        QStringLiteral("["),
-        QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."),
-        QStringLiteral("]"),
-    };
-    QCOMPARE(MenuOutline(run.Frame().menuBar()->actions()), expected);
-    // The shortcut beside Open is shown from the text; the menu item itself has no key.
-    QVERIFY(FindMenuItem(run.Frame().menuBar(), expected[2])->shortcut().isEmpty());
-}
 
 void MainFrameTest::menuItemsFollowTheUpdateHandlers() {
     Sandbox sandbox;

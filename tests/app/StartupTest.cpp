@@ -1,6 +1,8 @@
 // Start-up: with no argument, with a file, with files that fail, with the
-// print switches and the framework's other switches; the message box.
+// print switches and the framework's other switches; the message box; the
+// viewer started where there is no display.
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include "AppTestSupport.h"
@@ -24,6 +26,8 @@ private slots:
     void otherSwitchesAreIgnored_data();
     void otherSwitchesAreIgnored();
     void mainWindowIs320By320CaptionedKavo();
+    void withoutADisplayOneLineSaysWhy_data();
+    void withoutADisplayOneLineSaysWhy();
 };
 
 void StartupTest::startsWithEmptyDocumentWithoutArguments() {
@@ -154,6 +158,36 @@ void StartupTest::mainWindowIs320By320CaptionedKavo() {
     QCOMPARE(run.Frame().windowTitle(), QStringLiteral("KAVO"));
     QVERIFY(run.App().OpenDocumentFile(file));
     QCOMPARE(run.Frame().windowTitle(), QStringLiteral("KAVO"));
+}
+
+// The viewer itself, as a process: one line on standard error, status 1, no
+// abort.
+void StartupTest::withoutADisplayOneLineSaysWhy_data() {
+    QTest::addColumn<QString>("display");  // empty: unset
+    QTest::addColumn<QString>("error");
+    QTest::newRow("DISPLAY and WAYLAND_DISPLAY unset")
+        << QString()
+        << QStringLiteral(
+               "kavo: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+    QTest::newRow("a display nobody serves")
+        << QStringLiteral(":4242") << QStringLiteral("kavo: could not connect to display :4242\n");
+}
+
+void StartupTest::withoutADisplayOneLineSaysWhy() {
+    QFETCH(QString, display);
+    QFETCH(QString, error);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.start(qEnvironmentVariable("KAVO_VIEWER"), {});
+    QVERIFY(viewer.waitForFinished(10000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardError()), error);
+    QCOMPARE(viewer.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_MAIN(StartupTest)

@@ -374,6 +374,21 @@ TEST_F(KavoToolTest, DumpOfAMissingFileShowsTheOpenMessage) {
     EXPECT_EQ(result.out, "");
 }
 
+// Scripts match kavo-tool's messages: they stay the program's own texts
+// whatever language the viewer was set to, and whatever the locale.
+TEST_F(KavoToolTest, MessagesIgnoreTheViewersLanguage) {
+    fs::create_directories(Path("config"));
+    const std::string english = "[Settings]\nLanguage=en\n";
+    for (const char* profile : {"config/kavo.INI", "config/kavo-tool.INI"})
+        Write(profile, {english.begin(), english.end()});
+    const std::map<std::string, std::string> environment = {{"XDG_CONFIG_HOME", Path("config")},
+                                                            {"LANG", "en_GB.UTF-8"}};
+    const ProcessResult missing = RunTool({"dump", Path("missing.LZS")}, environment);
+    EXPECT_EQ(missing.err, Path("missing.LZS") + " が見つかりません。\n");
+    const ProcessResult notLzs = RunTool({"info", Write("in.LZS", WrongHeader())}, environment);
+    EXPECT_EQ(notLzs.err, kNotLzs);
+}
+
 // A message of the parser that does not stop the load: the set still results.
 TEST_F(KavoToolTest, PaletteOverflowIsShownAndTheModelLoads) {
     ModelData model = SmallModel();
