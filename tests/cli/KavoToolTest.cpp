@@ -381,11 +381,11 @@ TEST_F(KavoToolTest, MessagesIgnoreTheViewersLanguage) {
     const std::string english = "[Settings]\nLanguage=en\n";
     for (const char* profile : {"config/kavo.INI", "config/kavo-tool.INI"})
         Write(profile, {english.begin(), english.end()});
-    const std::map<std::string, std::string> environment = {{"XDG_CONFIG_HOME", Path("config")},
-                                                            {"LANG", "en_GB.UTF-8"}};
-    const ProcessResult missing = RunTool({"dump", Path("missing.LZS")}, environment);
+    ProcessOptions options;
+    options.environment = {{"XDG_CONFIG_HOME", Path("config")}, {"LANG", "en_GB.UTF-8"}};
+    const ProcessResult missing = RunTool({"dump", Path("missing.LZS")}, options);
     EXPECT_EQ(missing.err, Path("missing.LZS") + " が見つかりません。\n");
-    const ProcessResult notLzs = RunTool({"info", Write("in.LZS", WrongHeader())}, environment);
+    const ProcessResult notLzs = RunTool({"info", Write("in.LZS", WrongHeader())}, options);
     EXPECT_EQ(notLzs.err, kNotLzs);
 }
 
