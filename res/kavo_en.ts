@@ -231,5 +231,23 @@ About</translation>
         <source>Programmed by the KAVO team</source>
         <translation>Programmed by the KAVO team</translation>
     </message>
+    <message>
+        <source>ｴｸｽﾎﾟｰﾄ(&amp;E)...	Ctrl+E</source>
+        <translation>&amp;Export...	Ctrl+E</translation>
+    </message>
+    <message>
+        <source>ｴｸｽﾎﾟｰﾄ</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>ｴｸｽﾎﾟｰﾄに失敗しました。
+%1</source>
+        <translation>Failed to export the model.
+%1</translation>
+    </message>
+    <message>
+        <source>開いているﾌｧｲﾙと同じです</source>
+        <translation>it is the file that is open</translation>
+    </message>
 </context>
 </TS>

@@ -13,11 +13,14 @@
 #include "app/AppResources.h"
 #include "app/CommandLine.h"
 #include "app/DialogUnits.h"
+#include "app/ExportDialog.h"
 #include "app/MainFrame.h"
 #include "app/PathNames.h"
 #include "app/ProfileFile.h"
 #include "app/ViewWidget.h"
 #include "doc/KavoDoc.h"
+#include "export/ModelExport.h"
+#include "export/OutputFile.h"
 #include "platform/CommandIds.h"
 #include "platform/Strings.h"
 #include "render/KavoView.h"
@@ -128,6 +131,9 @@ bool CKavoApp::OnCommand(unsigned id) {
         case ID_FILE_OPEN:
             OnFileOpen();
             return true;
+        case ID_FILE_EXPORT:
+            OnFileExport();
+            return true;
         case ID_FILE_NEXT:
             OnFileBrowse(1);
             return true;
@@ -144,6 +150,9 @@ bool CKavoApp::OnCommand(unsigned id) {
 
 bool CKavoApp::OnUpdateCommand(unsigned id, CCmdUI& ui) {
     switch (id) {
+        case ID_FILE_EXPORT:
+            ui.enabled = m_pDoc && m_pDoc->m_bModelLoaded;
+            return true;
         case ID_FILE_NEXT:
         case ID_FILE_PREV:
             ui.enabled = !m_strPathName.isEmpty() && m_browser.HasNeighbour();
@@ -185,6 +194,33 @@ void CKavoApp::OnFileOpen() {
 
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         OpenDocumentFile(dialog.selectedFiles().first());
+}
+
+// The model on screen, drawn as the view's settings draw it, into the file
+// the user names. Nothing on screen changes; a failure says why.
+void CKavoApp::OnFileExport() {
+    if (!m_pDoc->m_bModelLoaded) return;
+    const CKavoView& view = m_pMainFrame->GetActiveView();
+    const QString name = QFile::decodeName(m_pDoc->m_strFileName.c_str());
+    const QString folder =
+        m_strPathName.isEmpty() ? QString() : QFileInfo(m_strPathName).absolutePath();
+    const std::optional<ExportChoice> choice =
+        AskExportPath(m_pMainFrame.get(), folder, QFileInfo(name).completeBaseName());
+    if (!choice) return;
+
+    QString error;
+    if (!m_strPathName.isEmpty() && IsSameFile(m_strPathName, choice->path)) {
+        error = choice->path + QStringLiteral(": ") + Tr(str::kExportOverModelFile);
+    } else {
+        const ExportSettings settings{view.m_bFlatShading != 0, view.m_bLinearFilter != 0};
+        BeginWaitCursor();
+        const bool written =
+            ExportModelSet(*m_pDoc->m_pModelSet, settings, choice->format, choice->path,
+                           static_cast<uint32_t>(view.m_nCurrentModel), &error);
+        EndWaitCursor();
+        if (written) return;
+    }
+    ShowMessage(str::kExportFailed, error.toStdString());
 }
 
 // The next or previous model file of the folder as it is now, opened as File

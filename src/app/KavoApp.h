@@ -1,7 +1,7 @@
 // The application: start-up, the single document with its frame and view,
-// the application's commands (About, New, Open, Next and Previous File,
-// Exit), the interface language, the recent-file list and the services the
-// document asks of the window system.
+// the application's commands (About, New, Open, Export, Next and Previous
+// File, Exit), the interface language, the recent-file list and the services
+// the document asks of the window system.
 #pragma once
 
 #include <QString>
@@ -64,6 +64,7 @@ private:
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();
+    void OnFileExport();
     void OnFileBrowse(int step);
     void OnAppExit();
     // The document template: the document, the frame and the view. False

@@ -124,6 +124,7 @@ void CMainFrame::LoadMenu() {
 
     QMenu* file = AddMenu(bar, str::kMenuFile);
     AddCommand(file, str::kMenuFileOpen, ID_FILE_OPEN);
+    AddCommand(file, str::kMenuFileExport, ID_FILE_EXPORT);
     AddCommand(file, str::kMenuFileNext, ID_FILE_NEXT);
     AddCommand(file, str::kMenuFilePrev, ID_FILE_PREV);
     file->addSeparator();

@@ -14,7 +14,7 @@ enum CommandId : unsigned {
     ID_SIZE_512X512 = 32790,
     ID_SIZE_320X320 = 32791,
     ID_SIZE_640X480 = 32792,
-    // 32793 is kept for the File menu's Export command.
+    ID_FILE_EXPORT = 32793,
     ID_FILE_NEXT = 32794,
     ID_FILE_PREV = 32795,
 

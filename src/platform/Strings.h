@@ -97,6 +97,7 @@ inline constexpr CommandString kCommandStrings[] = {
 // Menu.
 inline constexpr const char kMenuFile[] = KAVO_TEXT("ﾌｧｲﾙ(&F)");
 inline constexpr const char kMenuFileOpen[] = KAVO_TEXT("開く(&O)...\tCtrl+O");
+inline constexpr const char kMenuFileExport[] = KAVO_TEXT("ｴｸｽﾎﾟｰﾄ(&E)...\tCtrl+E");
 inline constexpr const char kMenuFileNext[] = KAVO_TEXT("次のﾌｧｲﾙ(&N)\tPage Down");
 inline constexpr const char kMenuFilePrev[] = KAVO_TEXT("前のﾌｧｲﾙ(&P)\tPage Up");
 inline constexpr const char kMenuFileExit[] = KAVO_TEXT("終了(&X)");
@@ -121,6 +122,13 @@ inline constexpr const char kMenuAbout[] = KAVO_TEXT("ﾊﾞｰｼﾞｮﾝ情�
 // Framework texts: the open dialog and the start-up failure.
 inline constexpr const char kOpenDialogTitle[] = KAVO_TEXT("開く");
 inline constexpr const char kAllFilesFilter[] = KAVO_TEXT("すべてのﾌｧｲﾙ (*.*)");
+// The export's save dialog, and its failure: %1 is the path and the reason.
+inline constexpr const char kExportDialogTitle[] = KAVO_TEXT("ｴｸｽﾎﾟｰﾄ");
+inline constexpr const char kExportFilterGlb[] = "glTF Binary (*.glb)";
+inline constexpr const char kExportFilterGltf[] = "glTF (*.gltf)";
+inline constexpr const char kExportFilterObj[] = "Wavefront OBJ (*.obj)";
+inline constexpr const char kExportFailed[] = KAVO_TEXT("ｴｸｽﾎﾟｰﾄに失敗しました。\n%1");
+inline constexpr const char kExportOverModelFile[] = KAVO_TEXT("開いているﾌｧｲﾙと同じです");
 inline constexpr const char kNewDocFailed[] = KAVO_TEXT("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。");
 
 // About box.

@@ -23,8 +23,6 @@
 
 namespace apptest {
 
-namespace {
-
 // A texture of scrambled indices keeps the file from expanding to more than
 // three times its length.
 std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model) {
@@ -41,8 +39,6 @@ std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model) {
     const std::vector<unsigned char> data = fixtures::BuildModelData(model);
     return MakeLzsFile(data.data(), data.size());
 }
-
-}  // namespace
 
 std::vector<unsigned char> ModelFile(int objects) {
     fixtures::ModelData model;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/KavoApp.h"
+#include "support/ModelDataBuilder.h"
 
 class CKavoView;
 class CViewWidget;
@@ -25,6 +26,9 @@ class QToolButton;
 
 namespace apptest {
 
+// An LZS file of model with a texture image of one palette, 32 x 32 texels,
+// appended as its last section.
+std::vector<unsigned char> LzsFileWithTexture(fixtures::ModelData model);
 // An LZS file of `objects` objects, each one red square facing the viewer,
 // and a texture image.
 std::vector<unsigned char> ModelFile(int objects);

@@ -37,6 +37,7 @@ const QStringList kJapaneseMenu = {
     "ﾌｧｲﾙ(&F)>",
     "[",
     "開く(&O)...\tCtrl+O",
+    "ｴｸｽﾎﾟｰﾄ(&E)...\tCtrl+E",
     "次のﾌｧｲﾙ(&N)\tPage Down",
     "前のﾌｧｲﾙ(&P)\tPage Up",
     "-",
@@ -75,6 +76,7 @@ const QStringList kEnglishMenu = {
     "&File>",
     "[",
     "&Open...\tCtrl+O",
+    "&Export...\tCtrl+E",
     "&Next File\tPage Down",
     "&Previous File\tPage Up",
     "-",
@@ -306,7 +308,7 @@ void LanguageTest::languageAtStart() {
         QVERIFY(run.WaitShown());
         CheckLanguage(run.Frame(), english);
         QCOMPARE(run.App().GetLanguage(), english ? Language::English : Language::Japanese);
-        // The shortcuts beside Open, Next File and Previous File are shown
+        // The shortcuts beside Open, Export, Next File and Previous File are shown
         // from their texts; the menu items themselves have no keys.
         for (QAction* top : run.Frame().menuBar()->actions()) {
             for (QAction* item : top->menu()->actions()) QVERIFY(item->shortcut().isEmpty());
