@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-cmake -S . -B build/main "${generator[@]}" >/dev/null
+cmake -S . -B build/main "${generator[@]}" -DKAVO_TESTS=OFF >/dev/null
 cmake --build build/main -j "$(nproc)" --target kavo kavo-tool >&2
 
 file=${file:-samples/sample.LZS}

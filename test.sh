@@ -15,7 +15,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== full build: render, kavo-tool and viewer tests"
-cmake -S . -B build/main "${generator[@]}" >/dev/null
+cmake -S . -B build/main "${generator[@]}" -DKAVO_TESTS=ON >/dev/null
 cmake --build build/main -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir build/main --output-on-failure -j "$jobs" -LE core

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages KAVO needs; skips what is present.
 #   scripts/install-deps.sh           everything: building, running and every test tier
-#   scripts/install-deps.sh --viewer  what configuring the build and building and
-#                                     running the viewer and kavo-tool need (run.sh)
+#   scripts/install-deps.sh --viewer  what building and running the viewer and
+#                                     kavo-tool need, without the tests (run.sh)
 set -euo pipefail
 
-# Configuring and building, the viewer's fonts and Qt's own translations.
+# Building the viewer and kavo-tool, the viewer's fonts and Qt's own translations.
 viewer=(
   g++ cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   fonts-ipafont-gothic
-  libgtest-dev libgmock-dev libbenchmark-dev
 )
-# The tests on top: the X server they run under, the export tests' glTF
-# reader, the fuzzers' compiler.
+# The tests on top: their frameworks, the X server they run under, the export
+# tests' glTF reader, the fuzzers' compiler.
 tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libtinygltf-dev
   clang libclang-rt-14-dev
 )
