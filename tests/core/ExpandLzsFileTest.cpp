@@ -18,28 +18,18 @@
 #include "lzs/LzsEncoder.h"
 #include "platform/Message.h"
 #include "platform/Strings.h"
+#include "support/RecordingDocHost.h"
 #include "support/ReferenceDecoder.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-using Events = std::vector<std::string>;
+using fixtures::Events;
 
-const std::string kBegin = "BeginWaitCursor";
-const std::string kEnd = "EndWaitCursor";
-
-std::string Shown(const std::string& text) { return "message: " + text; }
-
-class RecordingHost : public IDocHost {
-public:
-    explicit RecordingHost(Events& events) : m_events(events) {}
-    void BeginWaitCursor() override { m_events.push_back(kBegin); }
-    void EndWaitCursor() override { m_events.push_back(kEnd); }
-    bool GetTempPath(std::string&) override { return false; }
-
-private:
-    Events& m_events;
-};
+using fixtures::kBeginWaitCursor;
+using fixtures::kEndWaitCursor;
+using fixtures::RecordingDocHost;
+using fixtures::Shown;
 
 // A read-only, seekable stream over bytes whose reads fail from an offset on.
 struct FailingFile {
@@ -121,20 +111,20 @@ std::vector<ExpandCase> Cases() {
     const Bytes halfData =
         fixtures::ReferenceLzsDecode(Bytes(half.begin() + 4, half.end()), 3 * length).out;
     return {
-        {"WholeFile", file, length, kNeverFails, {kBegin}, true, data},
+        {"WholeFile", file, length, kNeverFails, {kBeginWaitCursor}, true, data},
         {"ShrankAfterTheStream",
          WithHeaderFor(file, length + 50),
          length + 50,
          kNeverFails,
-         {kBegin},
+         {kBeginWaitCursor},
          true,
          data},
-        {"ShrankInTheStream", half, length, kNeverFails, {kBegin}, true, halfData},
+        {"ShrankInTheStream", half, length, kNeverFails, {kBeginWaitCursor}, true, halfData},
         {"ShrankToTheHeader",
          Bytes(file.begin(), file.begin() + 4),
          length,
          kNeverFails,
-         {kBegin, kEnd, Shown(str::kLzsException)},
+         {kBeginWaitCursor, kEndWaitCursor, Shown(str::kLzsException)},
          true,
          std::nullopt},
         {"ReadErrorInThePayload",
@@ -164,7 +154,7 @@ protected:
     ~ExpandLzsStreamTest() override { SetMessageSink(m_previousSink); }
 
     Events events;
-    RecordingHost host{events};
+    RecordingDocHost host{events};
 
 private:
     MessageSink m_previousSink;

@@ -22,36 +22,18 @@
 #include "platform/Message.h"
 #include "platform/Strings.h"
 #include "support/ModelDataBuilder.h"
+#include "support/RecordingDocHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
-using Events = std::vector<std::string>;
+using fixtures::Events;
 
-const std::string kBegin = "BeginWaitCursor";
-const std::string kEnd = "EndWaitCursor";
-
-std::string Shown(const std::string& text) { return "message: " + text; }
-
-// Records the cursor calls, in one sequence with the messages; answers
-// GetTempPath from a script.
-class RecordingHost : public IDocHost {
-public:
-    explicit RecordingHost(Events& events) : m_events(events) {}
-    void BeginWaitCursor() override { m_events.push_back(kBegin); }
-    void EndWaitCursor() override { m_events.push_back(kEnd); }
-    bool GetTempPath(std::string& path) override {
-        if (!tempPath) return false;
-        path = *tempPath;
-        return true;
-    }
-
-    std::optional<std::string> tempPath = fs::temp_directory_path().string();
-
-private:
-    Events& m_events;
-};
+using fixtures::kBeginWaitCursor;
+using fixtures::kEndWaitCursor;
+using fixtures::RecordingDocHost;
+using fixtures::Shown;
 
 // Objects of varied numbers, so that the data does not compress below a
 // third of its size (such files do not load).
@@ -152,14 +134,15 @@ protected:
     // The document as the view would leave it after drawing model 1 of the
     // first file.
     void LoadFirstFile() {
-        ASSERT_EQ(Open(Write("first.LZS", LzsFileOf(Model(2)))), (Events{kBegin, kEnd}));
+        ASSERT_EQ(Open(Write("first.LZS", LzsFileOf(Model(2)))),
+                  (Events{kBeginWaitCursor, kEndWaitCursor}));
         ASSERT_NE(doc.m_pModelSet, nullptr);
         doc.m_nModelIndex = 1;
         doc.m_bListsBuilt = 1;
     }
 
     Events events;
-    RecordingHost host{events};
+    RecordingDocHost host{events};
     CKavoDoc doc{host};
 
 private:
@@ -180,7 +163,7 @@ TEST_F(KavoDocTest, StartsEmpty) {
 
 TEST_F(KavoDocTest, ValidFileLoadsUnderTheBusyCursor) {
     const Bytes file = LzsFileOf(Model(2));
-    EXPECT_EQ(Open(Write("model.LZS", file)), (Events{kBegin, kEnd}));
+    EXPECT_EQ(Open(Write("model.LZS", file)), (Events{kBeginWaitCursor, kEndWaitCursor}));
     ASSERT_NE(doc.m_pModelSet, nullptr);
     EXPECT_EQ(doc.m_pModelSet->nObjects, 2u);
     EXPECT_EQ(doc.m_pModelSet->pObjects[1].nVertices, 12);
@@ -194,7 +177,8 @@ TEST_F(KavoDocTest, ValidFileLoadsUnderTheBusyCursor) {
 
 TEST_F(KavoDocTest, SecondValidFileReplacesTheFirst) {
     LoadFirstFile();
-    EXPECT_EQ(Open(Write("second.LZS", LzsFileOf(Model(3)))), (Events{kBegin, kEnd}));
+    EXPECT_EQ(Open(Write("second.LZS", LzsFileOf(Model(3)))),
+              (Events{kBeginWaitCursor, kEndWaitCursor}));
     ASSERT_NE(doc.m_pModelSet, nullptr);
     EXPECT_EQ(doc.m_pModelSet->nObjects, 3u);
     EXPECT_EQ(doc.m_bModelLoaded, 1);
@@ -215,7 +199,7 @@ TEST_F(KavoDocTest, DataOfExactly3xTheFileLengthLoads) {
                   3 * file.size());
         std::fclose(stream);
     }
-    EXPECT_EQ(Open(path), (Events{kBegin, kEnd}));
+    EXPECT_EQ(Open(path), (Events{kBeginWaitCursor, kEndWaitCursor}));
     ASSERT_NE(doc.m_pModelSet, nullptr);
     EXPECT_EQ(doc.m_pModelSet->nObjects, 2u);
     EXPECT_EQ(doc.m_bModelLoaded, 1);
@@ -290,21 +274,21 @@ const FailingLoad kFailingLoads[] = {
      [] {
          return Bytes{0, 0, 0, 0};
      },
-     {kBegin, kEnd, Shown(str::kLzsException)},
+     {kBeginWaitCursor, kEndWaitCursor, Shown(str::kLzsException)},
      true,
      true,
      0,
      1},
     {"OneByteMoreThan3xLength",
      [] { return FileExpandingTo3xLengthPlus(fixtures::BuildModelData(Model(2)), 1); },
-     {kBegin, kEnd, Shown(str::kLzsException)},
+     {kBeginWaitCursor, kEndWaitCursor, Shown(str::kLzsException)},
      true,
      true,
      0,
      1},
     {"OffsetError",
      [] { return LzsFileOf(WithFirstSectionOffset(12)); },
-     {kBegin, Shown(str::kOffsetError), kEnd},
+     {kBeginWaitCursor, Shown(str::kOffsetError), kEndWaitCursor},
      true,
      true,
      1,
@@ -313,7 +297,7 @@ const FailingLoad kFailingLoads[] = {
      [] {
          return LzsFileOf(WithTable({{-1}, {-1}}, 1));
      },
-     {kBegin, Shown(str::kNotObject), kEnd},
+     {kBeginWaitCursor, Shown(str::kNotObject), kEndWaitCursor},
      true,
      true,
      1,
@@ -322,7 +306,7 @@ const FailingLoad kFailingLoads[] = {
      [] {
          return LzsFileOf(WithTable({{1}, {0}}, 2));
      },
-     {kBegin, Shown(str::kObjectOffsetError), kEnd},
+     {kBeginWaitCursor, Shown(str::kObjectOffsetError), kEndWaitCursor},
      true,
      false,
      0,
@@ -498,9 +482,13 @@ TEST_P(TempFolderTest, DecidesTheOpen) {
 INSTANTIATE_TEST_SUITE_P(
     KavoDoc, TempFolderTest,
     ::testing::Values(
-        TempFolderCase{"NoFolder", std::nullopt, 0, {kBegin, kEnd, Shown(str::kTempPathTooDeep)}},
-        TempFolderCase{"Folder127", 127, 1, {kBegin, kEnd}},
-        TempFolderCase{"Folder128", 128, 0, {kBegin, kEnd, Shown(str::kTempPathTooDeep)}}),
+        TempFolderCase{"NoFolder",
+                       std::nullopt,
+                       0,
+                       {kBeginWaitCursor, kEndWaitCursor, Shown(str::kTempPathTooDeep)}},
+        TempFolderCase{"Folder127", 127, 1, {kBeginWaitCursor, kEndWaitCursor}},
+        TempFolderCase{
+            "Folder128", 128, 0, {kBeginWaitCursor, kEndWaitCursor, Shown(str::kTempPathTooDeep)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TempFileNameTest, FormsTheNameInTheFolderWhenItFits) {
