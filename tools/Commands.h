@@ -12,3 +12,4 @@ extern const ToolCommand kUnpackCommand;
 extern const ToolCommand kPackCommand;
 extern const ToolCommand kRenderCommand;
 extern const ToolCommand kThumbnailCommand;
+extern const ToolCommand kExportCommand;

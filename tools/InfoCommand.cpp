@@ -78,11 +78,7 @@ bool ShowFile(const std::string& path, int model) {
     CToolDocument document;
     const bool loaded = document.Load(path);
     const CKavoDoc& doc = document.Doc();
-    if (loaded && static_cast<uint32_t>(model) >= doc.m_pModelSet->nObjects) {
-        ToolError(path, "no model " + std::to_string(model) + " (the file has " +
-                            ObjectCount(doc.m_pModelSet->nObjects) + ")");
-        return false;
-    }
+    if (loaded && !document.HasModel(path, static_cast<uint32_t>(model))) return false;
     if (loaded) {
         PrintFigures(doc, model);
         std::printf("\n");

@@ -1,6 +1,7 @@
 #include "OutputFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,6 +23,41 @@ bool IsOutputTheInput(const std::string& input, const std::string& output) {
     if (!IsSameFile(QtPath(input), QtPath(output))) return false;
     ToolError(output, "is the same file as the input " + input);
     return true;
+}
+
+CInputFiles::CInputFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0)
+            m_paths.emplace(std::make_pair(status.st_dev, status.st_ino), path);
+    }
+}
+
+bool CInputFiles::IsAnInput(const std::string& output) const {
+    struct stat status {};
+    if (::stat(output.c_str(), &status) != 0) return false;
+    const auto input = m_paths.find(std::make_pair(status.st_dev, status.st_ino));
+    if (input == m_paths.end()) return false;
+    ToolError(output, "is the same file as the input " + input->second);
+    return true;
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+bool CheckOutputFolder(const std::string& folder) {
+    struct stat status {};
+    int error = 0;
+    if (::stat(folder.c_str(), &status) != 0)
+        error = errno;
+    else if (!S_ISDIR(status.st_mode))
+        error = ENOTDIR;
+    else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        error = errno;
+    if (error == 0) return true;
+    ToolError(folder, SystemReason(error));
+    return false;
 }
 
 bool WriteOutput(const std::string& path, const char* data, size_t size) {

@@ -20,10 +20,9 @@ namespace {
 std::vector<std::string> LayerPaths(const std::string& folder, const std::string& fileName,
                                     int layers) {
     const std::string stem = std::filesystem::path(fileName).stem().string();
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
     std::vector<std::string> paths;
     for (int layer = 0; layer < layers; ++layer)
-        paths.push_back(prefix + stem + '_' + std::to_string(layer) + ".png");
+        paths.push_back(PathInFolder(folder, stem + '_' + std::to_string(layer) + ".png"));
     return paths;
 }
 

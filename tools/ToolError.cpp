@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "CommandLine.h"
+#include "FileMessages.h"
 
 int ToolError(const std::string& text) {
-    std::fprintf(stderr, "kavo-tool: %s\n", text.c_str());
+    const std::string line = "kavo-tool: " + text + "\n";
+    if (CFileMessages* messages = CFileMessages::OnThisThread())
+        messages->AddReport(line);
+    else
+        std::fwrite(line.data(), 1, line.size(), stderr);
     return kExitFailed;
 }
 

@@ -1,5 +1,6 @@
 // kavo-tool's own failure reports (not the load pipeline's messages): one
-// line on standard error, "kavo-tool: SUBJECT: REASON".
+// line on standard error, "kavo-tool: SUBJECT: REASON"; on a thread doing
+// one file of many, a line of that file's messages (CFileMessages).
 #pragma once
 
 #include <string>

@@ -13,7 +13,7 @@ namespace {
 
 const ToolCommand* const kCommands[] = {
     &kInfoCommand, &kDumpCommand,   &kTexturesCommand,  &kUnpackCommand,
-    &kPackCommand, &kRenderCommand, &kThumbnailCommand,
+    &kPackCommand, &kRenderCommand, &kThumbnailCommand, &kExportCommand,
 };
 
 const ToolCommand* FindCommand(const std::string& name) {

@@ -16,6 +16,15 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path) {
     return std::nullopt;
 }
 
+std::vector<ExportFile> BuildExportFiles(const MODELSET& set, const ExportSettings& settings,
+                                         ExportFormat format, const QString& path,
+                                         std::optional<uint32_t> model) {
+    const ExportScene scene = GatherScene(set, settings.flatShading, model);
+    return format == ExportFormat::Obj
+               ? ObjFiles(set, scene, path)
+               : GltfFiles(set, scene, settings, format == ExportFormat::Glb, path);
+}
+
 bool ExportModelSet(const MODELSET& set, const ExportSettings& settings, ExportFormat format,
                     const QString& path, std::optional<uint32_t> model, QString* error) {
     if (model && *model >= set.nObjects) {
@@ -25,10 +34,5 @@ bool ExportModelSet(const MODELSET& set, const ExportSettings& settings, ExportF
         *error = QStringLiteral("%1: no model %2; %3").arg(path, QString::number(*model), models);
         return false;
     }
-    const ExportScene scene = GatherScene(set, settings.flatShading, model);
-    const std::vector<ExportFile> files =
-        format == ExportFormat::Obj
-            ? ObjFiles(set, scene, path)
-            : GltfFiles(set, scene, settings, format == ExportFormat::Glb, path);
-    return WriteExportFiles(files, error);
+    return WriteExportFiles(BuildExportFiles(set, settings, format, path, model), error);
 }

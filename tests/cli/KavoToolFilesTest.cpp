@@ -28,43 +28,6 @@ const std::string kOldContents = "old contents";
 const std::string kTooLarge =
     ": too large: an LZS file the viewer loads holds at most 1272582898 bytes\n";
 
-// text with every "{NAME}" replaced by its value.
-std::string Substitute(std::string text,
-                       const std::vector<std::pair<std::string, std::string>>& values) {
-    for (const auto& [name, value] : values) {
-        for (size_t at = text.find(name); at != std::string::npos;
-             at = text.find(name, at + value.size())) {
-            text.replace(at, name.size(), value);
-        }
-    }
-    return text;
-}
-
-std::vector<std::string> Substitute(
-    std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& values) {
-    for (std::string& arg : args) arg = Substitute(arg, values);
-    return args;
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> Listing(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string ReadText(const std::string& path) {
-    const std::vector<unsigned char> bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // --- inputs
 
 // Every command, with {IN} for its input and {OUT} for what it writes.
@@ -412,7 +375,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {"textures", "{IN}", "{PLACE}"},
                    1,
                    "kavo-tool: {PLACE}/small_0.png" + kSameAsIn},
-        // Folders that are missing or are none; textures makes DIR, not its parents.
+        OutputCase{"ExportOverALinkToTheInput",
+                   Place::LinkToInput,
+                   nullptr,
+                   {"export", "{IN}", "{PLACE}/small.obj"},
+                   1,
+                   "kavo-tool: {PLACE}/small_0.png" + kSameAsIn},
+        OutputCase{"ExportManyOverALinkToTheInput",
+                   Place::LinkToInput,
+                   nullptr,
+                   {"export", "{IN}", "--out-dir", "{PLACE}", "--format", "gltf"},
+                   1,
+                   "kavo-tool: {PLACE}/small_0.png" + kSameAsIn},
+        // Folders that are missing or are none; textures makes DIR, not its
+        // parents; export --out-dir makes none and checks it before any file is read.
         OutputCase{"UnpackIntoAMissingFolder",
                    Place::Here,
                    nullptr,
@@ -443,6 +419,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"textures", "{IN}", "{PLACE}/no/dir"},
                    1,
                    "kavo-tool: {PLACE}/no/dir" + kNoFolder},
+        OutputCase{"ExportIntoAMissingFolder",
+                   Place::Here,
+                   nullptr,
+                   {"export", "{IN}", "{PLACE}/no/out.glb"},
+                   1,
+                   "kavo-tool: {PLACE}/no/out.glb" + kNoFolder},
+        OutputCase{"ExportGltfIntoAMissingFolder",
+                   Place::Here,
+                   nullptr,
+                   {"export", "{IN}", "{PLACE}/no/out.gltf"},
+                   1,
+                   "kavo-tool: {PLACE}/no/out.bin" + kNoFolder},
+        OutputCase{"ExportManyIntoAMissingFolder",
+                   Place::Here,
+                   nullptr,
+                   {"export", "{IN}", "{RAW}", "--out-dir", "{PLACE}/no"},
+                   1,
+                   "kavo-tool: {PLACE}/no" + kNoFolder},
+        OutputCase{"ExportManyIntoAFile",
+                   Place::Here,
+                   "plain",
+                   {"export", "{IN}", "--out-dir", "{PLACE}/plain"},
+                   1,
+                   "kavo-tool: {PLACE}/plain: Not a directory\n"},
         OutputCase{"TexturesIntoAFile",
                    Place::Here,
                    "plain",
@@ -524,6 +524,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"textures", "{IN}", "{PLACE}/dir"},
                    1,
                    "kavo-tool: {PLACE}/dir" + kDenied},
+        OutputCase{"ExportIntoAReadOnlyFolder",
+                   Place::ReadOnly,
+                   "old.glb",
+                   {"export", "{IN}", "{PLACE}/old.glb"},
+                   1,
+                   "kavo-tool: {PLACE}/old.glb" + kDenied},
+        OutputCase{"ExportObjIntoAReadOnlyFolder",
+                   Place::ReadOnly,
+                   "small_0.png",
+                   {"export", "{IN}", "{PLACE}/small.obj"},
+                   1,
+                   "kavo-tool: {PLACE}/small_0.png" + kDenied},
+        OutputCase{"ExportManyIntoAReadOnlyFolder",
+                   Place::ReadOnly,
+                   "small.glb",
+                   {"export", "{IN}", "{RAW}", "--out-dir", "{PLACE}"},
+                   1,
+                   "kavo-tool: {PLACE}" + kDenied},
+        OutputCase{"ExportOverAReadOnlyFile",
+                   Place::LockedFile,
+                   "old.glb",
+                   {"export", "{IN}", "{PLACE}/old.glb"},
+                   1,
+                   "kavo-tool: {PLACE}/old.glb" + kDenied},
         OutputCase{"UnpackOverAReadOnlyFile",
                    Place::LockedFile,
                    "old.bin",
@@ -566,7 +590,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "small_0.png",
                    {"textures", "{IN}", "{PLACE}"},
                    1,
-                   "kavo-tool: {PLACE}/small_0.png" + kNoSpace}),
+                   "kavo-tool: {PLACE}/small_0.png" + kNoSpace},
+        OutputCase{"ExportOnAFullDisk",
+                   Place::FullDisk,
+                   "old.glb",
+                   {"export", "{IN}", "{PLACE}/old.glb"},
+                   1,
+                   "kavo-tool: {PLACE}/old.glb" + kNoSpace},
+        OutputCase{"ExportOfANewGltfOnAFullDisk",
+                   Place::FullDisk,
+                   nullptr,
+                   {"export", "{IN}", "{PLACE}/new.gltf"},
+                   1,
+                   "kavo-tool: {PLACE}/new.bin" + kNoSpace},
+        // Each file fails for itself; one worker takes them in order.
+        OutputCase{
+            "ExportManyOnAFullDisk",
+            Place::FullDisk,
+            "small.glb",
+            {"export", "{IN}", "{HARDLINK}", "--out-dir", "{PLACE}", "--jobs", "1"},
+            1,
+            "kavo-tool: {PLACE}/small.glb" + kNoSpace + "kavo-tool: {PLACE}/hard.glb" + kNoSpace}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What goes to standard output is checked as a file is: lost text is a failure.

@@ -575,6 +575,8 @@ TEST_F(KavoToolTest, FilesThatBeginWithADashFollowTheEndOfOptions) {
         {{"pack", "--", "-m.bin", "-p.LZS"}, "", "-p.LZS"},
         {{"render", "-o", "-r.png", "--", "-m.LZS"}, "", "-r.png"},
         {{"thumbnail", "-s", "16", "--", "-m.LZS", "-t.png"}, "", "-t.png"},
+        {{"export", "--", "-m.LZS", "-e.glb"}, "", "-e.glb"},
+        {{"export", "--out-dir", ".", "--format", "obj", "--", "-m.LZS"}, "", "-m.obj"},
     };
     for (const auto& c : cases) {
         const ProcessResult result = RunTool(c.args, here);
@@ -596,7 +598,7 @@ TEST_F(KavoToolTest, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* command :
-         {"info", "dump", "textures", "unpack", "pack", "render", "thumbnail"}) {
+         {"info", "dump", "textures", "unpack", "pack", "render", "thumbnail", "export"}) {
         EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
         const ProcessResult asked = RunTool({"help", command});
         EXPECT_EQ(asked.status, 0) << command;
@@ -629,6 +631,9 @@ TEST_F(KavoToolTest, HelpAndVersion) {
     EXPECT_NE(RunTool({"help", "pack"}).out.find("RAW holds 1 to 1272582898 bytes"),
               std::string::npos);
     EXPECT_NE(RunTool({"help", "textures"}).out.find("DIR/STEM_P.png"), std::string::npos);
+    EXPECT_NE(RunTool({"help", "export"})
+                  .out.find("--jobs N         with --out-dir: files exported at once, 1 to 1024"),
+              std::string::npos);
 
     // After "--", "--help" is a file's name.
     const ProcessResult file = RunTool({"dump", "--", "--help"});

@@ -6,11 +6,21 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ModelDataBuilder.h"
 
 std::vector<unsigned char> ReadBytes(const std::string& path);
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+// The names in a folder, sorted; none when it cannot be read.
+std::vector<std::string> Listing(const std::string& folder);
+
+// text, or each argument, with every "{NAME}" replaced by its value.
+using Replacements = std::vector<std::pair<std::string, std::string>>;
+std::string Substitute(std::string text, const Replacements& values);
+std::vector<std::string> Substitute(std::vector<std::string> args, const Replacements& values);
 // An LZS file of data made by our own encoder.
 std::vector<unsigned char> LzsFile(const std::vector<unsigned char>& data);
 

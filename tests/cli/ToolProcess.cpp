@@ -1,11 +1,14 @@
 #include "ToolProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,31 @@ int WaitFor(pid_t pid, int timeoutSeconds, bool& timedOut) {
     return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Everything the terminal's other end receives until the process has closed
+// it (read then fails with EIO), or until the deadline.
+std::string ReadTerminal(int master, std::chrono::steady_clock::time_point deadline,
+                         bool& timedOut) {
+    std::string received;
+    char block[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            return received;
+        }
+        pollfd ready{master, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled <= 0) continue;
+        const ssize_t got = read(master, block, sizeof block);
+        if (got > 0) {
+            received.append(block, static_cast<size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return received;
+        }
+    }
+}
+
 }  // namespace
 
 bool RunsAsRoot() { return geteuid() == 0; }
@@ -106,5 +134,34 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_destroy(&actions);
     if (options.standardOutput.empty()) result.out = ReadAll(out.Path());
     result.err = ReadAll(err.Path());
+    return result;
+}
+
+ProcessResult RunToolOnTerminal(const std::vector<std::string>& args, int timeoutSeconds) {
+    std::vector<std::string> argStrings = {KAVO_TOOL};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1;
+    ProcessResult result;
+    const pid_t pid = forkpty(&master, nullptr, &raw, nullptr);
+    if (pid < 0) return result;
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    result.out = ReadTerminal(master, deadline, result.timedOut);
+    close(master);
+    if (result.timedOut) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    } else {
+        result.status = WaitFor(pid, timeoutSeconds, result.timedOut);
+    }
     return result;
 }

@@ -29,6 +29,11 @@ inline ProcessResult RunTool(const std::vector<std::string>& args,
     return RunProcess(KAVO_TOOL, args, options);
 }
 
+// Runs kavo-tool with a pseudo-terminal as its standard input, output and
+// error, in raw mode so that its bytes arrive as written. `out` holds all
+// the terminal received; `err` stays empty.
+ProcessResult RunToolOnTerminal(const std::vector<std::string>& args, int timeoutSeconds = 60);
+
 // True when the test runs as root, so that file permissions bind only a
 // process run with `unprivileged`.
 bool RunsAsRoot();
