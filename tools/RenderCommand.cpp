@@ -143,7 +143,8 @@ void PerformDrag(CKavoView& view, const Drag& drag) {
 }
 
 // The viewer's sequence: window created and sized, document opened, first
-// update, then the user's commands, settings and drags, then one frame. A
+// update, then the user's commands, settings, model and drags, then one
+// frame. A
 // file that does not load (or is refused before it is opened) shows the
 // colour cube and counts as a failure.
 int Render(const RenderOptions& options) {
@@ -176,7 +177,9 @@ int Render(const RenderOptions& options) {
         host.AnswerSettingsDialog(settings);
         view.OnCommand(ID_OPTION_SETTINGS);
     }
-    for (int i = 0; i < options.model; ++i) view.OnCommand(ID_MODEL_NEXT);
+    // The model that N presses of Next Model would show, without drawing each
+    // model on the way: a large model need not be drawn more than once.
+    if (doc.m_bModelLoaded) doc.m_nModelIndex = view.m_nCurrentModel = options.model;
     for (const Drag& drag : options.drags) PerformDrag(view, drag);
 
     view.DrawFrame();

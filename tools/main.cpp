@@ -1,4 +1,6 @@
 // kavo-tool: loads LZS model files the way the viewer does, without a window.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -97,6 +99,11 @@ int Run(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A software OpenGL renderer takes and frees large blocks at every batch of
+    // draws; keeping up to 64 MiB of freed memory spares giving the pages back
+    // and faulting them in again (a model whose every polygon changes the
+    // texture draws in half the time).
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // Every message of the load pipeline: its exact text on standard error.
     SetMessageSink([](const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stderr);
