@@ -102,7 +102,7 @@ int RunDump(const CCommandLine& line) {
     if (!CheckInput(path)) return kExitFailed;
     CToolDocument document;
     if (!document.Load(path)) return kExitFailed;
-    const std::optional<std::vector<unsigned char>> data = ExpandFile(path, true);
+    const std::optional<ExpandedData> data = ExpandFile(path, true);
     if (!data) return ToolError(path, "changed while it was read");
 
     const MODELSET& set = document.Set();
@@ -111,7 +111,7 @@ int RunDump(const CCommandLine& line) {
     json.Key("file");
     json.String(document.Doc().m_strFileName);
     json.Key("expanded_size");
-    json.Integer(static_cast<long long>(data->size()));
+    json.Integer(static_cast<long long>(data->size));
     json.Key("objects");
     json.BeginArray();
     for (uint32_t i = 0; i < set.nObjects; ++i) WriteObject(json, set.pObjects[i]);

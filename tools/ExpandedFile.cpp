@@ -1,8 +1,6 @@
 #include "ExpandedFile.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "HeadlessDocHost.h"
 #include "doc/LzsFile.h"
@@ -15,7 +13,7 @@ uint64_t FileLength(const std::string& path) {
     return error ? 0 : length;
 }
 
-std::optional<std::vector<unsigned char>> ExpandFile(const std::string& path, bool quiet) {
+std::optional<ExpandedData> ExpandFile(const std::string& path, bool quiet) {
     MessageSink shown;
     if (quiet) shown = SetMessageSink([](const std::string&) {});
     CHeadlessDocHost host;
@@ -24,9 +22,9 @@ std::optional<std::vector<unsigned char>> ExpandFile(const std::string& path, bo
     if (quiet) SetMessageSink(std::move(shown));
     if (!expansion.data) return std::nullopt;
 
-    // Freed also when the copy cannot be had.
-    const std::unique_ptr<unsigned char, void (*)(void*)> expanded(expansion.data, std::free);
-    std::vector<unsigned char> data(expanded.get(), expanded.get() + expansion.size);
+    ExpandedData data;
+    data.bytes.reset(expansion.data);
+    data.size = expansion.size;
     host.EndWaitCursor();
     return data;
 }

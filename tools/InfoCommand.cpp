@@ -85,16 +85,16 @@ bool ShowFile(const std::string& path, int model) {
     }
 
     // The layout as far as it can be followed, also when the parser refused it.
-    const std::optional<std::vector<unsigned char>> data = ExpandFile(path, true);
+    const std::optional<ExpandedData> data = ExpandFile(path, true);
     if (data) {
         const uint64_t length = FileLength(path);
         std::printf("Container: %llu bytes, payload %llu bytes\n",
                     static_cast<unsigned long long>(length),
                     static_cast<unsigned long long>(length - 4));
-        std::printf("Expanded size: %zu of %llu bytes (3 x %llu)\n", data->size(),
+        std::printf("Expanded size: %zu of %llu bytes (3 x %llu)\n", data->size,
                     static_cast<unsigned long long>(3 * length),
                     static_cast<unsigned long long>(length));
-        LayoutSummary summary = SummariseLayout(*data);
+        LayoutSummary summary = SummariseLayout(data->bytes.get(), data->size);
         for (const std::string& line : summary.lines) std::printf("%s\n", line.c_str());
         if (loaded) {
             const MODELSET& set = document.Set();

@@ -17,10 +17,10 @@ constexpr uint32_t kImageFlags = 8;
 // Little-endian reads that only take bytes inside the data.
 class CDataReader {
 public:
-    explicit CDataReader(const std::vector<unsigned char>& data) : m_data(data) {}
+    CDataReader(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
 
     bool Has(uint64_t offset, uint64_t size) const {
-        return offset <= m_data.size() && size <= m_data.size() - offset;
+        return offset <= m_size && size <= m_size - offset;
     }
     // Callers check Has(offset, 2) or Has(offset, 4) first.
     uint16_t U16(uint64_t offset) const {
@@ -32,12 +32,13 @@ public:
     }
 
 private:
-    const std::vector<unsigned char>& m_data;
+    const unsigned char* m_data;
+    size_t m_size;
 };
 
 class CLayoutReader {
 public:
-    explicit CLayoutReader(const std::vector<unsigned char>& data) : m_data(data) {}
+    CLayoutReader(const unsigned char* data, size_t size) : m_data(data, size) {}
 
     LayoutSummary Read() {
         const bool headerValid = ReadSectionTable();
@@ -250,6 +251,6 @@ private:
 
 }  // namespace
 
-LayoutSummary SummariseLayout(const std::vector<unsigned char>& data) {
-    return CLayoutReader(data).Read();
+LayoutSummary SummariseLayout(const unsigned char* data, size_t size) {
+    return CLayoutReader(data, size).Read();
 }

@@ -4,6 +4,7 @@
 // faults the parser would meet.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,4 +13,5 @@ struct LayoutSummary {
     std::vector<std::string> warnings;
 };
 
-LayoutSummary SummariseLayout(const std::vector<unsigned char>& data);
+// The size bytes at data.
+LayoutSummary SummariseLayout(const unsigned char* data, size_t size);

@@ -100,10 +100,10 @@ int RunUnpack(const CCommandLine& line) {
     const std::string& file = line.Operands()[0];
     const std::string& out = line.Operands()[1];
     if (IsOutputTheInput(file, out) || !CheckInput(file)) return kExitFailed;
-    const std::optional<std::vector<unsigned char>> data = ExpandFile(file, false);
+    const std::optional<ExpandedData> data = ExpandFile(file, false);
     if (!data) return kExitFailed;
-    const char* bytes = reinterpret_cast<const char*>(data->data());
-    return WriteOutput(out, bytes, data->size()) ? kExitOk : kExitFailed;
+    const char* bytes = reinterpret_cast<const char*>(data->bytes.get());
+    return WriteOutput(out, bytes, data->size) ? kExitOk : kExitFailed;
 }
 
 int RunPack(const CCommandLine& line) {
