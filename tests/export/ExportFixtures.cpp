@@ -72,6 +72,16 @@ fixtures::TexturedQuad TexturedRectangle(const std::array<int, 4>& vertices, int
     return Textured<4>(vertices, {{{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}}}, palette);
 }
 
+// Four squares side by side in a row, textured with the texels (u0, v0) to
+// (u1, v1) of layers 0 to 3 in turn.
+void AddLayerRow(ObjectData& object, int u0, int v0, int u1, int v1) {
+    for (int palette = 0; palette < 4; ++palette) {
+        const int x0 = -200 + 100 * palette;
+        object.texturedQuads.push_back(TexturedRectangle(
+            AddRectangle(object, x0, -50, x0 + 100, 50, 0), u0, v0, u1, v1, palette));
+    }
+}
+
 // Palette j: a colour per entry that differs from entry to entry and from
 // palette to palette.
 std::array<uint16_t, 16> PaletteNumbered(int j) {
@@ -184,11 +194,7 @@ ModelData NothingDrawnSet() {
 ModelData SixteenPaletteSet() {
     ModelData model;
     ObjectData first;
-    for (int palette = 0; palette < 4; ++palette) {
-        const int x0 = -200 + 100 * palette;
-        first.texturedQuads.push_back(TexturedRectangle(
-            AddRectangle(first, x0, -50, x0 + 100, 50, 0), 0, 0, 64, 64, palette));
-    }
+    AddLayerRow(first, 0, 0, 64, 64);
     model.objects.push_back(first);
     ObjectData second;
     const auto a = AddRectangle(second, -100, -100, 100, 100, 0);
@@ -262,11 +268,7 @@ ModelData OutOfRangeSet() {
 ModelData MissingLayerSet() {
     ModelData model;
     ObjectData object;
-    for (int palette = 0; palette < 4; ++palette) {
-        const int x0 = -200 + 100 * palette;
-        object.texturedQuads.push_back(TexturedRectangle(
-            AddRectangle(object, x0, -50, x0 + 100, 50, 0), 8, 8, 56, 56, palette));
-    }
+    AddLayerRow(object, 8, 8, 56, 56);
     const auto a = AddRectangle(object, -100, 60, 100, 160, 0);
     object.texturedTriangles.push_back(
         Textured<3>({a[0], a[1], a[2]}, {{{0, 63}, {63, 63}, {63, 0}}}, 3));
