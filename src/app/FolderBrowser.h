@@ -24,7 +24,6 @@ public:
     // The file browsing goes on from: the document's, or the last one tried.
     // Empty for none.
     void SetPosition(const QString& path) { m_strPosition = path; }
-    const QString& Position() const { return m_strPosition; }
 
     // The neighbour of the position in its folder as the folder is now.
     QString Neighbour(int step) const;
